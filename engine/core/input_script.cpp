@@ -1,0 +1,184 @@
+#include "engine/core/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace gz {
+
+namespace {
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+    if (j > i) words.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return words;
+}
+
+template <class T>
+bool ParseNumber(std::string_view s, T& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+std::string RestAfter(std::string_view line, std::string_view word) {
+  size_t at = static_cast<size_t>(word.data() - line.data()) + word.size();
+  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+  std::string rest(line.substr(at));
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\r')) rest.pop_back();
+  return rest;
+}
+
+}  // namespace
+
+ParsedScript ParseInputScript(std::string_view text) {
+  ParsedScript out;
+  int line_no = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view raw = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++line_no;
+    std::string_view line = raw;
+    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    auto words = SplitWords(line);
+    if (words.empty()) {
+      if (end == text.size()) break;
+      continue;
+    }
+    auto fail = [&](const std::string& why) {
+      out.error = "input script line " + std::to_string(line_no) + ": " + why + " (\"" +
+                  std::string(raw) + "\")";
+    };
+    ScriptEvent ev;
+    ev.line = line_no;
+    if (!ParseNumber(words[0], ev.frame) || ev.frame < 0) {
+      fail("the line must start with a frame number");
+      return out;
+    }
+    if (words.size() < 2) {
+      fail("a verb must follow the frame number");
+      return out;
+    }
+    std::string_view verb = words[1];
+    if (verb == "touch") {
+      if (words.size() != 6) {
+        fail("expected: <frame> touch ID began|moved|stationary|ended|cancelled X Y");
+        return out;
+      }
+      ev.event.type = InputEvent::Type::Touch;
+      float x = 0, y = 0;
+      if (!ParseNumber(words[2], ev.event.fingerId) || !ParseTouchPhase(words[3], ev.event.phase) ||
+          !ParseNumber(words[4], x) || !ParseNumber(words[5], y)) {
+        fail("expected: <frame> touch ID began|moved|stationary|ended|cancelled X Y");
+        return out;
+      }
+      ev.event.position = {x, y};
+    } else if (verb == "key") {
+      if (words.size() != 4 || (words[2] != "down" && words[2] != "up")) {
+        fail("expected: <frame> key down|up NAME");
+        return out;
+      }
+      ev.event.type = words[2] == "down" ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+      ev.event.key = KeyFromName(words[3]);
+      if (ev.event.key == Key::None) {
+        fail("unknown key name '" + std::string(words[3]) + "'");
+        return out;
+      }
+    } else if (verb == "tap") {
+      if (words.size() < 3) {
+        fail("expected: <frame> tap PATH");
+        return out;
+      }
+      ev.tap_path = RestAfter(line, words[1]);
+      ev.event.type = InputEvent::Type::Touch;
+    } else if (verb == "text") {
+      ev.event.type = InputEvent::Type::Text;
+      ev.event.text = words.size() >= 3 ? RestAfter(line, words[1]) : "";
+    } else {
+      fail("unknown verb '" + std::string(verb) + "' (touch, key, tap or text)");
+      return out;
+    }
+    out.events.push_back(std::move(ev));
+    if (end == text.size()) break;
+  }
+  std::stable_sort(out.events.begin(), out.events.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+  return out;
+}
+
+ParsedScript LoadInputScript(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ParsedScript out;
+    out.error = "cannot open input script '" + path + "'";
+    return out;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ParseInputScript(ss.str());
+}
+
+void ScriptedInput::Poll(int64_t frame, std::vector<InputEvent>& out) {
+  for (auto it = pending_releases_.begin(); it != pending_releases_.end();) {
+    if (it->first <= frame) {
+      out.push_back(it->second);
+      it = pending_releases_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  while (next_ < events_.size() && events_[next_].frame <= frame) {
+    const ScriptEvent& ev = events_[next_++];
+    if (ev.tap_path.empty()) {
+      out.push_back(ev.event);
+      continue;
+    }
+    std::optional<Vec2> point = resolver_ ? resolver_(ev.tap_path) : std::nullopt;
+    if (!point) {
+      errors_.push_back("input script line " + std::to_string(ev.line) + ": tap " + ev.tap_path +
+                        ": no such active object on screen");
+      continue;
+    }
+    // A finger id far from real fingers, so a tap never collides with a scripted touch.
+    InputEvent press;
+    press.type = InputEvent::Type::Touch;
+    press.fingerId = 9;
+    press.phase = TouchPhase::Began;
+    press.position = *point;
+    out.push_back(press);
+    InputEvent release = press;
+    release.phase = TouchPhase::Ended;
+    pending_releases_.emplace(frame + 1, release);
+  }
+}
+
+std::string FormatScriptLine(int64_t frame, const InputEvent& e) {
+  char buf[160];
+  switch (e.type) {
+    case InputEvent::Type::Touch:
+      std::snprintf(buf, sizeof buf, "%lld touch %d %s %g %g", static_cast<long long>(frame),
+                    e.fingerId, TouchPhaseName(e.phase), e.position.x, e.position.y);
+      return buf;
+    case InputEvent::Type::KeyDown:
+    case InputEvent::Type::KeyUp:
+      std::snprintf(buf, sizeof buf, "%lld key %s %s", static_cast<long long>(frame),
+                    e.type == InputEvent::Type::KeyDown ? "down" : "up", KeyName(e.key));
+      return buf;
+    case InputEvent::Type::Text:
+      return std::to_string(frame) + " text " + e.text;
+  }
+  return {};
+}
+
+}  // namespace gz

@@ -1,0 +1,62 @@
+#pragma once
+// Input scripts: text, one event a line, "<frame> <verb> <arguments>", '#' starts a comment.
+//
+//   12 touch 0 began 360 640      screen pixels, origin bottom-left
+//   13 touch 0 moved 380 700      phases: began moved stationary ended cancelled
+//   20 key down Z                 key names as KeyName() gives them
+//   30 tap Canvas/Options         press on that object's screen point, release next frame
+//   31 text Hola                  typed text (the rest of the line)
+//
+// A malformed line fails to parse with a message naming its line number.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/input.h"
+
+namespace gz {
+
+struct ScriptEvent {
+  int64_t frame = 0;
+  InputEvent event;
+  std::string tap_path;  // non-empty for a tap
+  int line = 0;
+};
+
+struct ParsedScript {
+  std::vector<ScriptEvent> events;
+  std::string error;  // empty when the script parsed
+  bool ok() const { return error.empty(); }
+};
+
+ParsedScript ParseInputScript(std::string_view text);
+ParsedScript LoadInputScript(const std::string& path);
+
+// Plays a parsed script. Taps need the screen point of an object path, which the app resolves
+// through its main camera.
+class ScriptedInput : public InputSource {
+ public:
+  using PathResolver = std::function<std::optional<Vec2>(const std::string& path)>;
+
+  explicit ScriptedInput(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
+  void SetPathResolver(PathResolver resolver) { resolver_ = std::move(resolver); }
+  void Poll(int64_t frame, std::vector<InputEvent>& out) override;
+  // Taps whose path did not resolve, as "line N: tap PATH: no such active object".
+  const std::vector<std::string>& errors() const { return errors_; }
+
+ private:
+  std::vector<ScriptEvent> events_;
+  std::multimap<int64_t, InputEvent> pending_releases_;
+  PathResolver resolver_;
+  std::vector<std::string> errors_;
+  size_t next_ = 0;
+};
+
+// Writes every frame's events in the script format (the app's --record).
+std::string FormatScriptLine(int64_t frame, const InputEvent& e);
+
+}  // namespace gz

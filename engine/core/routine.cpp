@@ -1,0 +1,81 @@
+#include "engine/core/routine.h"
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/core/world.h"
+
+namespace gz {
+
+bool RoutineHandle::IsRunning() const {
+  auto s = state_.lock();
+  return s && !s->finished;
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (handle_) handle_.destroy();
+    handle_ = o.handle_;
+    o.handle_ = nullptr;
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (handle_) handle_.destroy();
+}
+
+namespace detail {
+
+RoutinePromise::Suspend RoutinePromise::await_transform(WaitForSeconds w) {
+  wait = WaitKind::Seconds;
+  until = self->scheduler->ScaledNow() + static_cast<double>(w.seconds);
+  self->issued_frame = self->scheduler->IssueFrame();
+  return {false};
+}
+
+RoutinePromise::Suspend RoutinePromise::await_transform(WaitForSecondsRealtime w) {
+  wait = WaitKind::Realtime;
+  until = self->scheduler->RealNow() + static_cast<double>(w.seconds);
+  self->issued_frame = self->scheduler->IssueFrame();
+  return {false};
+}
+
+RoutinePromise::Suspend RoutinePromise::await_transform(NextFrame) {
+  wait = WaitKind::NextFrame;
+  self->issued_frame = self->scheduler->IssueFrame();
+  return {false};
+}
+
+RoutinePromise::Suspend RoutinePromise::await_transform(WaitForEndOfFrame) {
+  wait = WaitKind::EndOfFrame;
+  // Asked during the end-of-frame pass itself: the next frame's end.
+  self->issued_frame = self->scheduler->Frame() + (self->scheduler->in_end_of_frame_ ? 1 : 0);
+  return {false};
+}
+
+RoutinePromise::Suspend RoutinePromise::await_transform(WaitUntil w) {
+  wait = WaitKind::Until;
+  condition = std::move(w.condition);
+  self->issued_frame = self->scheduler->IssueFrame();
+  return {false};
+}
+
+RoutinePromise::Suspend RoutinePromise::await_transform(const RoutineHandle& h) {
+  auto target = h.state().lock();
+  if (!target || target->finished) return {true};
+  wait = WaitKind::Routine;
+  awaited = target;
+  target->waiters.push_back(self->weak_self);
+  return {false};
+}
+
+RoutinePromise::Suspend RoutinePromise::await_transform(Routine r) {
+  RoutineHandle h = self->scheduler->Start(*self->owner, std::move(r), self->name);
+  return await_transform(h);
+}
+
+}  // namespace detail
+}  // namespace gz

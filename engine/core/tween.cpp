@@ -1,0 +1,252 @@
+#include "engine/core/tween.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+
+namespace gz {
+
+namespace {
+template <class T>
+T LerpAny(const T& a, const T& b, float t) {
+  return a + (b - a) * t;
+}
+template <>
+Color LerpAny<Color>(const Color& a, const Color& b, float t) {
+  return Color::LerpUnclamped(a, b, t);
+}
+float& AxisOf(Vec3& v, Axis a) { return a == Axis::X ? v.x : (a == Axis::Y ? v.y : v.z); }
+}  // namespace
+
+TweenHandle Tweens::Add(const Object* bound, TweenDef def, std::function<void()> capture,
+                        std::function<void(float)> apply) {
+  Entry e;
+  e.uid = next_uid_++;
+  e.bound = bound ? bound->Life() : nullptr;
+  e.def = std::move(def);
+  if (e.def.duration < 0.0f) e.def.duration = 0.0f;
+  e.capture = std::move(capture);
+  e.apply = std::move(apply);
+  entries_.push_back(std::move(e));
+  return TweenHandle(entries_.back().uid);
+}
+
+template <class T>
+TweenHandle Tweens::AddValue(const Object* bound, std::function<T()> get,
+                             std::function<void(T)> set, T to, TweenDef def) {
+  auto start = std::make_shared<T>();
+  return Add(
+      bound, std::move(def), [start, get] { *start = get(); },
+      [start, set, to](float k) { set(LerpAny(*start, to, k)); });
+}
+
+TweenHandle Tweens::Value(const Object* bound, std::function<float()> get,
+                          std::function<void(float)> set, float to, TweenDef def) {
+  return AddValue<float>(bound, std::move(get), std::move(set), to, std::move(def));
+}
+TweenHandle Tweens::Value(const Object* bound, std::function<Vec2()> get,
+                          std::function<void(Vec2)> set, Vec2 to, TweenDef def) {
+  return AddValue<Vec2>(bound, std::move(get), std::move(set), to, std::move(def));
+}
+TweenHandle Tweens::Value(const Object* bound, std::function<Vec3()> get,
+                          std::function<void(Vec3)> set, Vec3 to, TweenDef def) {
+  return AddValue<Vec3>(bound, std::move(get), std::move(set), to, std::move(def));
+}
+TweenHandle Tweens::Value(const Object* bound, std::function<Color()> get,
+                          std::function<void(Color)> set, Color to, TweenDef def) {
+  return AddValue<Color>(bound, std::move(get), std::move(set), to, std::move(def));
+}
+
+TweenHandle Tweens::ValueFrom(const Object* bound, float from, float to,
+                              std::function<void(float)> set, TweenDef def) {
+  return Add(bound, std::move(def), nullptr,
+             [from, to, set](float k) { set(from + (to - from) * k); });
+}
+
+TweenHandle Tweens::Delay(const Object* bound, float seconds, std::function<void()> done,
+                          TweenDef def) {
+  def.duration = seconds;
+  if (done) {
+    auto user = std::move(def.on_complete);
+    def.on_complete = [done, user] {
+      if (user) user();
+      done();
+    };
+  }
+  return Add(bound, std::move(def), nullptr, nullptr);
+}
+
+TweenHandle Tweens::Move(Transform& t, Vec3 to, TweenDef def) {
+  Transform* tr = &t;
+  return AddValue<Vec3>(&t.gameObject(), [tr] { return tr->position(); },
+                        [tr](Vec3 v) { tr->SetPosition(v); }, to, std::move(def));
+}
+TweenHandle Tweens::MoveLocal(Transform& t, Vec3 to, TweenDef def) {
+  Transform* tr = &t;
+  return AddValue<Vec3>(&t.gameObject(), [tr] { return tr->localPosition(); },
+                        [tr](Vec3 v) { tr->SetLocalPosition(v); }, to, std::move(def));
+}
+TweenHandle Tweens::MoveAxis(Transform& t, Axis axis, float to, TweenDef def) {
+  Transform* tr = &t;
+  return AddValue<float>(
+      &t.gameObject(), [tr, axis] { Vec3 p = tr->position(); return AxisOf(p, axis); },
+      [tr, axis](float v) { Vec3 p = tr->position(); AxisOf(p, axis) = v; tr->SetPosition(p); },
+      to, std::move(def));
+}
+TweenHandle Tweens::MoveLocalAxis(Transform& t, Axis axis, float to, TweenDef def) {
+  Transform* tr = &t;
+  return AddValue<float>(
+      &t.gameObject(), [tr, axis] { Vec3 p = tr->localPosition(); return AxisOf(p, axis); },
+      [tr, axis](float v) {
+        Vec3 p = tr->localPosition();
+        AxisOf(p, axis) = v;
+        tr->SetLocalPosition(p);
+      },
+      to, std::move(def));
+}
+TweenHandle Tweens::Scale(Transform& t, Vec3 to, TweenDef def) {
+  Transform* tr = &t;
+  return AddValue<Vec3>(&t.gameObject(), [tr] { return tr->localScale(); },
+                        [tr](Vec3 v) { tr->SetLocalScale(v); }, to, std::move(def));
+}
+TweenHandle Tweens::RotateLocal(Transform& t, Vec3 euler_to, TweenDef def) {
+  Transform* tr = &t;
+  auto start = std::make_shared<Quat>();
+  Quat target = Quat::Euler(euler_to);
+  return Add(
+      &t.gameObject(), std::move(def), [start, tr] { *start = tr->localRotation(); },
+      [start, tr, target](float k) {
+        Quat a = *start;
+        // Slerp clamps; eases such as OutElastic overshoot, so extrapolate along the arc.
+        if (k >= 0.0f && k <= 1.0f)
+          tr->SetLocalRotation(Quat::Slerp(a, target, k));
+        else
+          tr->SetLocalRotation(Quat::Euler(LerpAny(a.EulerAngles(), target.EulerAngles(), k)));
+      });
+}
+
+void Tweens::RunCallback(const std::function<void()>& fn, const char* what) {
+  if (!fn) return;
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Tween.") + what + ": " + e.what());
+  } catch (...) {
+    Log::Error(std::string("Tween.") + what + ": unknown exception");
+  }
+}
+
+void Tweens::Advance(float dt, float unscaled_dt) {
+  advancing_ = true;
+  const size_t count = entries_.size();  // tweens made during this pass start next frame
+  for (size_t i = 0; i < count; ++i) {
+    if (entries_[i].dead) continue;
+    if (entries_[i].bound && !entries_[i].bound->alive) {
+      entries_[i].dead = true;
+      continue;
+    }
+    // Callbacks may add tweens and so reallocate entries_: re-index after each one.
+    auto e = [this, i]() -> Entry& { return entries_[i]; };
+    e().elapsed += e().def.realtime ? unscaled_dt : dt;
+    if (!e().playing) {
+      if (e().elapsed < e().def.delay) continue;
+      e().elapsed -= e().def.delay;
+      e().playing = true;
+      try {
+        if (e().capture) e().capture();
+      } catch (const std::exception& ex) {
+        Log::Error(std::string("Tween.start: ") + ex.what());
+        e().dead = true;
+        continue;
+      }
+      RunCallback(e().def.on_play, "on_play");
+      if (e().dead) continue;
+    }
+    for (;;) {
+      const float d = e().def.duration;
+      const bool cycle_done = e().elapsed >= d;
+      float k = d <= 0.0f ? 1.0f : std::min(e().elapsed / d, 1.0f);
+      const bool backwards = e().def.loop_mode == LoopMode::PingPong && (e().cycle % 2 == 1);
+      float eased = cycle_done ? 1.0f : Evaluate(e().def.ease, k, e().def.shape);
+      if (backwards) eased = 1.0f - eased;
+      if (e().apply) {
+        try {
+          e().apply(eased);
+        } catch (const std::exception& ex) {
+          Log::Error(std::string("Tween.update: ") + ex.what());
+          e().dead = true;
+          break;
+        }
+      }
+      RunCallback(e().def.on_update, "on_update");
+      if (e().dead || !cycle_done) break;
+      e().cycle++;
+      const bool endless = e().def.loops < 0;
+      if (!endless && e().cycle >= std::max(1, e().def.loops)) {
+        e().dead = true;
+        RunCallback(e().def.on_complete, "on_complete");
+        break;
+      }
+      e().elapsed -= d;
+      if (d <= 0.0f) break;  // an endless zero-length tween ticks once per frame
+      if (e().elapsed < d) {
+        // Next cycle starts this frame: write its current value too.
+        continue;
+      }
+    }
+  }
+  advancing_ = false;
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& x) { return x.dead; }),
+                 entries_.end());
+}
+
+void Tweens::Kill(std::string_view id) {
+  for (auto& e : entries_)
+    if (!e.dead && e.def.id == id) e.dead = true;
+}
+
+void Tweens::Kill(TweenHandle handle) {
+  for (auto& e : entries_)
+    if (e.uid == handle.uid()) e.dead = true;
+}
+
+void Tweens::KillBoundTo(const Object* bound) {
+  if (!bound) return;
+  for (auto& e : entries_)
+    if (e.bound == bound->Life()) e.dead = true;
+}
+
+void Tweens::KillAll() {
+  for (auto& e : entries_) e.dead = true;
+}
+
+bool Tweens::IsTweening(std::string_view id) const {
+  for (auto& e : entries_)
+    if (!e.dead && e.def.id == id) return true;
+  return false;
+}
+
+bool Tweens::IsTweening(TweenHandle handle) const {
+  for (auto& e : entries_)
+    if (!e.dead && e.uid == handle.uid()) return true;
+  return false;
+}
+
+bool Tweens::IsTweeningBoundTo(const Object* bound) const {
+  if (!bound) return false;
+  for (auto& e : entries_)
+    if (!e.dead && e.bound == bound->Life()) return true;
+  return false;
+}
+
+int Tweens::Count() const {
+  int n = 0;
+  for (auto& e : entries_)
+    if (!e.dead) ++n;
+  return n;
+}
+
+}  // namespace gz

@@ -1,0 +1,124 @@
+#pragma once
+// Tweens: values animated from where they are when the tween starts playing (after its delay)
+// to a target, over a duration, advanced in the frame's tween phase.
+//
+//   world.tweens().MoveLocal(handle.transform(), target,
+//                            {.duration = 0.35f, .ease = Ease::OutElastic,
+//                             .on_complete = [this] { Clamped(); }});
+//
+// Rules: a tween first advances in the tween phase after its creation. Its start value is read
+// when it starts playing. At its end it writes the exact target, runs on_update, then on_complete.
+// Kill(id) stops every tween with that id without completion actions. A tween whose bound object
+// is destroyed dies silently.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ease.h"
+#include "engine/core/object.h"
+#include "engine/math/color.h"
+#include "engine/math/vec.h"
+
+namespace gz {
+
+class Transform;
+
+enum class LoopMode { Restart, PingPong };
+enum class Axis { X, Y, Z };
+
+struct TweenDef {
+  float duration = 1.0f;
+  Ease ease = Ease::OutQuad;
+  float delay = 0.0f;
+  std::string id;
+  int loops = 1;  // cycles to play; -1 plays forever. A ping-pong cycle is one leg.
+  LoopMode loop_mode = LoopMode::Restart;
+  EaseShape shape{};
+  bool realtime = false;  // advance with unscaled time
+  std::function<void()> on_play;
+  std::function<void()> on_update;
+  std::function<void()> on_complete;
+};
+
+class TweenHandle {
+ public:
+  TweenHandle() = default;
+  explicit TweenHandle(uint64_t uid) : uid_(uid) {}
+  uint64_t uid() const { return uid_; }
+  bool valid() const { return uid_ != 0; }
+
+ private:
+  uint64_t uid_ = 0;
+};
+
+class Tweens {
+ public:
+  Tweens() = default;
+  Tweens(const Tweens&) = delete;
+  Tweens& operator=(const Tweens&) = delete;
+
+  // ---- Transforms --------------------------------------------------------------------
+  TweenHandle Move(Transform& t, Vec3 to, TweenDef def);       // world position
+  TweenHandle MoveLocal(Transform& t, Vec3 to, TweenDef def);  // local position
+  TweenHandle MoveAxis(Transform& t, Axis axis, float to, TweenDef def);       // world, one axis
+  TweenHandle MoveLocalAxis(Transform& t, Axis axis, float to, TweenDef def);  // local, one axis
+  TweenHandle Scale(Transform& t, Vec3 to, TweenDef def);      // local scale
+  TweenHandle RotateLocal(Transform& t, Vec3 euler_to, TweenDef def);
+
+  // ---- Anything through a getter and setter, bound to an object's life -----------------
+  TweenHandle Value(const Object* bound, std::function<float()> get,
+                    std::function<void(float)> set, float to, TweenDef def);
+  TweenHandle Value(const Object* bound, std::function<Vec2()> get,
+                    std::function<void(Vec2)> set, Vec2 to, TweenDef def);
+  TweenHandle Value(const Object* bound, std::function<Vec3()> get,
+                    std::function<void(Vec3)> set, Vec3 to, TweenDef def);
+  TweenHandle Value(const Object* bound, std::function<Color()> get,
+                    std::function<void(Color)> set, Color to, TweenDef def);
+  // From a fixed start value instead of the current one.
+  TweenHandle ValueFrom(const Object* bound, float from, float to,
+                        std::function<void(float)> set, TweenDef def);
+  // A timer: nothing moves; on_complete runs after duration (and delay).
+  TweenHandle Delay(const Object* bound, float seconds, std::function<void()> done, TweenDef def = {});
+
+  // ---- Control -------------------------------------------------------------------------
+  void Kill(std::string_view id);       // no completion actions
+  void Kill(TweenHandle handle);
+  void KillBoundTo(const Object* bound);
+  void KillAll();
+  bool IsTweening(std::string_view id) const;
+  bool IsTweening(TweenHandle handle) const;
+  bool IsTweeningBoundTo(const Object* bound) const;
+  int Count() const;
+
+  // The tween phase of the frame.
+  void Advance(float dt, float unscaled_dt);
+
+ private:
+  struct Entry {
+    uint64_t uid = 0;
+    std::shared_ptr<detail::Life> bound;  // null: bound to nothing
+    TweenDef def;
+    std::function<void()> capture;        // reads the start value
+    std::function<void(float)> apply;     // writes lerp(start, target, eased)
+    float elapsed = 0.0f;
+    bool playing = false;
+    bool dead = false;
+    int cycle = 0;
+  };
+  TweenHandle Add(const Object* bound, TweenDef def, std::function<void()> capture,
+                  std::function<void(float)> apply);
+  template <class T>
+  TweenHandle AddValue(const Object* bound, std::function<T()> get, std::function<void(T)> set,
+                       T to, TweenDef def);
+  void RunCallback(const std::function<void()>& fn, const char* what);
+
+  std::vector<Entry> entries_;
+  uint64_t next_uid_ = 1;
+  bool advancing_ = false;
+};
+
+}  // namespace gz

@@ -1,0 +1,325 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace gz {
+
+namespace {
+thread_local World* g_current = nullptr;
+}
+
+World* World::Current() { return g_current; }
+
+World::World(WorldConfig config)
+    : config_(config), routines_(*this), start_clock_(std::chrono::steady_clock::now()) {
+  persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
+  g_current = this;
+}
+
+World::~World() {
+  // Routines first: their frames may hold handles into objects.
+  routines_.StopAll();
+  tweens_.KillAll();
+  ++building_;  // no hooks run while the world is torn down
+  for (auto& o : objects_) {
+    o->MarkDestroyedForEngine();
+    for (auto& c : o->components()) {
+      try {
+        c->OnDetach();
+      } catch (...) {
+      }
+    }
+  }
+  objects_.clear();
+  systems_.clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+void World::Invoke(Component& c, const char* hook, const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(c.TypeName()) + "." + hook + ": " + e.what());
+  } catch (...) {
+    Log::Error(std::string(c.TypeName()) + "." + hook + ": unknown exception");
+  }
+}
+
+System& World::AddSystem(std::unique_ptr<System> system) {
+  System& ref = *system;
+  systems_.push_back(std::move(system));
+  std::stable_sort(systems_.begin(), systems_.end(),
+                   [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+  return ref;
+}
+
+void World::RunSystems(FramePhase phase) {
+  const auto bit = static_cast<uint32_t>(phase);
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    System& s = *systems_[i];
+    if (!(s.Phases() & bit)) continue;
+    try {
+      s.Run(phase, *this);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("System.Run: ") + e.what());
+    }
+  }
+}
+
+void World::NotifyPause(bool paused) { RunSystems(paused ? FramePhase::Pause : FramePhase::Resume); }
+
+void World::NotifyQuit() { RunSystems(FramePhase::Quit); }
+
+// ---- Phase lists ---------------------------------------------------------------------
+
+namespace {
+bool RunsBefore(const Component* a, const Component* b) {
+  const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+  if (oa != ob) return oa < ob;
+  return a->engine_state().creation < b->engine_state().creation;
+}
+}  // namespace
+
+void World::PhaseList::Remove(Component* c) {
+  for (auto& p : items)
+    if (p == c) {
+      p = nullptr;
+      has_holes = true;
+    }
+  adds.erase(std::remove(adds.begin(), adds.end(), c), adds.end());
+}
+
+void World::PhaseList::Merge() {
+  if (has_holes) {
+    items.erase(std::remove(items.begin(), items.end(), nullptr), items.end());
+    has_holes = false;
+  }
+  if (adds.empty()) return;
+  std::sort(adds.begin(), adds.end(), RunsBefore);
+  const size_t mid = items.size();
+  items.insert(items.end(), adds.begin(), adds.end());
+  std::inplace_merge(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(mid), items.end(),
+                     RunsBefore);
+  adds.clear();
+}
+
+void World::RunPhase(PhaseList& list, void (Component::*hook)(), const char* name) {
+  list.Merge();
+  // Components that join during the pass wait in `adds` for the next pass.
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    Component* c = list.items[i];
+    if (!c || !c->engine_state().started || !c->IsActiveAndEnabled()) continue;
+    try {
+      (c->*hook)();
+    } catch (const std::exception& e) {
+      Log::Error(std::string(c->TypeName()) + "." + name + ": " + e.what());
+    } catch (...) {
+      Log::Error(std::string(c->TypeName()) + "." + name + ": unknown exception");
+    }
+  }
+}
+
+void World::RunStarts() {
+  if (start_pending_.empty()) return;
+  std::vector<Component*> batch;
+  batch.swap(start_pending_);
+  std::stable_sort(batch.begin(), batch.end(), RunsBefore);
+  for (size_t i = 0; i < batch.size(); ++i) {
+    Component* c = batch[i];
+    if (!c) continue;
+    auto& st = c->engine_state();
+    if (st.started || !c->IsAlive()) {
+      st.start_pending = false;
+      continue;
+    }
+    if (!c->IsActiveAndEnabled()) {
+      start_pending_.push_back(c);  // still waiting to be live and enabled
+      continue;
+    }
+    st.started = true;
+    st.start_pending = false;
+    if (c->HookMask() & detail::kHookStart) Invoke(*c, "Start", [c] { c->Start(); });
+  }
+}
+
+// ---- The frame -----------------------------------------------------------------------
+
+void World::Step(float dt) {
+  g_current = this;
+  in_frame_ = true;
+  if (dt < 0.0f) dt = 0.0f;
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.unscaledTime += dt;
+  if (config_.deterministic_clock) {
+    time_.realtimeSinceStartup += dt;
+  } else {
+    time_.realtimeSinceStartup =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_clock_).count();
+  }
+
+  // 1. Input.
+  frame_events_.clear();
+  if (input_source_) input_source_->Poll(time_.frameCount, frame_events_);
+  input_.BeginFrame(frame_events_);
+  RunSystems(FramePhase::AfterInput);
+
+  // 2-3. Start, Update.
+  RunStarts();
+  RunPhase(update_, &Component::Update, "Update");
+
+  // 4. Routines.
+  routines_.ResumeFramePhase();
+
+  // 5. Fixed steps.
+  fixed_accumulator_ += time_.deltaTime;
+  const float frame_dt = time_.deltaTime;
+  int steps = 0;
+  while (fixed_accumulator_ + 1e-6 >= time_.fixedDeltaTime) {
+    if (steps == config_.max_fixed_steps_per_frame) {
+      fixed_accumulator_ = 0.0;
+      break;
+    }
+    fixed_accumulator_ -= time_.fixedDeltaTime;
+    ++steps;
+    time_.inFixedStep = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    RunPhase(fixed_update_, &Component::FixedUpdate, "FixedUpdate");
+    RunSystems(FramePhase::FixedStep);
+    time_.fixedTime += time_.fixedDeltaTime;
+    time_.inFixedStep = false;
+  }
+  time_.deltaTime = frame_dt;
+
+  // 6. Tweens.
+  tweens_.Advance(time_.deltaTime, time_.unscaledDeltaTime);
+
+  // 7-9. Animation, LateUpdate, rendering.
+  RunSystems(FramePhase::Animate);
+  RunPhase(late_update_, &Component::LateUpdate, "LateUpdate");
+  RunSystems(FramePhase::AfterLateUpdate);
+  RunSystems(FramePhase::Render);
+
+  // 10. End of frame.
+  routines_.ResumeEndOfFrame();
+  ProcessDestroys();
+  if (pending_load_) {
+    PendingLoad load = *pending_load_;
+    if (!load.op) {
+      pending_load_.reset();
+      SwitchToScene(load.name);
+    } else if (load.op->progress < 0.9f) {
+      load.op->progress = std::min(0.9f, load.op->progress + 0.3f);
+    } else if (load.op->allowSceneActivation) {
+      pending_load_.reset();
+      SwitchToScene(load.name);
+      load.op->progress = 1.0f;
+      load.op->isDone = true;
+    }
+  }
+  RunSystems(FramePhase::EndOfFrame);
+  in_frame_ = false;
+  ++time_.frameCount;
+}
+
+// ---- Scenes --------------------------------------------------------------------------
+
+Scene& World::BuildScene(std::string name, const SceneBuilder& builder, int build_index) {
+  scenes_.push_back(std::make_unique<Scene>(*this, std::move(name), build_index));
+  Scene& scene = *scenes_.back();
+  active_scene_ = &scene;
+  ++building_;
+  try {
+    if (builder) builder(scene);
+  } catch (const std::exception& e) {
+    Log::Error("Scene build '" + scene.name() + "': " + e.what());
+  }
+  --building_;
+  std::vector<Component*> batch;
+  std::vector<GameObject*> objs;
+  for (GameObject* root : scene.roots()) CollectSubtree(*root, objs);
+  for (GameObject* g : objs)
+    if (g->activeInHierarchy())
+      for (auto& c : g->components()) batch.push_back(c.get());
+  ActivateComponents(std::move(batch));
+  return scene;
+}
+
+bool World::LoadScene(std::string_view name) {
+  if (!registry_.Has(name)) {
+    Log::Error("LoadScene: no scene named '" + std::string(name) + "' is registered");
+    return false;
+  }
+  pending_load_ = PendingLoad{std::string(name), nullptr};
+  return true;
+}
+
+bool World::LoadScene(int build_index) {
+  const std::string* name = registry_.NameOf(build_index);
+  if (!name) {
+    Log::Error("LoadScene: no scene with build index " + std::to_string(build_index));
+    return false;
+  }
+  return LoadScene(*name);
+}
+
+std::shared_ptr<AsyncOperation> World::LoadSceneAsync(std::string_view name) {
+  auto op = std::make_shared<AsyncOperation>();
+  if (!registry_.Has(name)) {
+    Log::Error("LoadSceneAsync: no scene named '" + std::string(name) + "' is registered");
+    return op;  // never progresses
+  }
+  pending_load_ = PendingLoad{std::string(name), op};
+  return op;
+}
+
+std::shared_ptr<AsyncOperation> World::LoadSceneAsync(int build_index) {
+  const std::string* name = registry_.NameOf(build_index);
+  if (!name) {
+    Log::Error("LoadSceneAsync: no scene with build index " + std::to_string(build_index));
+    return std::make_shared<AsyncOperation>();
+  }
+  return LoadSceneAsync(*name);
+}
+
+bool World::OpenScene(std::string_view name) {
+  if (!registry_.Has(name)) {
+    Log::Error("OpenScene: no scene named '" + std::string(name) + "' is registered");
+    return false;
+  }
+  SwitchToScene(std::string(name));
+  return true;
+}
+
+void World::CloseScene(Scene& scene) {
+  std::vector<GameObject*> roots = scene.roots();
+  for (GameObject* r : roots) DestroyNow(*r);
+}
+
+void World::SwitchToScene(const std::string& name) {
+  const SceneBuilder* builder = registry_.BuilderOf(name);
+  if (!builder) return;
+  SceneBuilder copy = *builder;  // the registry may change while the scene builds
+  for (auto& s : scenes_) CloseScene(*s);
+  scenes_.clear();
+  active_scene_ = nullptr;
+  BuildScene(name, copy, registry_.IndexOf(name));
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+  GameObject* root = &object.transform().root()->gameObject();
+  Scene* from = root->scene();
+  if (from == persistent_.get()) return;
+  if (from) {
+    auto& r = from->mutable_roots();
+    r.erase(std::remove(r.begin(), r.end(), root), r.end());
+  }
+  root->SetSceneForRoot(persistent_.get());
+  persistent_->mutable_roots().push_back(root);
+}
+
+}  // namespace gz

@@ -1,0 +1,363 @@
+// The World's object side: creation, the life cycle of components, activation, deferred
+// destruction, Instantiate and lookup.
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/ref_remap.h"
+#include "engine/core/world.h"
+
+namespace gz {
+
+namespace {
+bool RunsBefore(const Component* a, const Component* b) {
+  const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+  if (oa != ob) return oa < ob;
+  return a->engine_state().creation < b->engine_state().creation;
+}
+}  // namespace
+
+// ---- Creation ------------------------------------------------------------------------
+
+GameObject& World::NewObject(Scene* scene, std::string name, GameObject* parent) {
+  if (!scene) scene = active_scene_;
+  if (!scene) {
+    // No scene yet (a test or a tool making objects first): open an empty one.
+    scenes_.push_back(std::make_unique<Scene>(*this, "Untitled", -1));
+    active_scene_ = scenes_.back().get();
+    scene = active_scene_;
+  }
+  objects_.push_back(std::make_unique<GameObject>(*this, scene, std::move(name)));
+  GameObject& g = *objects_.back();
+  if (parent) {
+    g.transform().SetParent(&parent->transform(), false);
+  } else {
+    scene->mutable_roots().push_back(&g);
+  }
+  return g;
+}
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+  return NewObject(parent ? parent->scene() : active_scene_, std::move(name), parent);
+}
+
+void World::OnComponentAttached(Component& c) {
+  c.engine_state().creation = NextCreationOrder();
+  Invoke(c, "OnAttach", [&c] { c.OnAttach(); });
+  if (!building() && c.gameObject().activeInHierarchy()) MakeLive(c);
+}
+
+void World::MakeLive(Component& c) {
+  auto& st = c.engine_state();
+  if (st.awoken || !c.IsAlive()) return;
+  st.awoken = true;
+  const uint32_t hooks = c.HookMask();
+  if (hooks & detail::kHookUpdate) update_.Add(&c);
+  if (hooks & detail::kHookFixedUpdate) fixed_update_.Add(&c);
+  if (hooks & detail::kHookLateUpdate) late_update_.Add(&c);
+  if (hooks & detail::kHookAwake) Invoke(c, "Awake", [&c] { c.Awake(); });
+  if (!c.IsAlive()) return;
+  if (c.enabled() && c.gameObject().activeInHierarchy() && !st.enabled_called) {
+    st.enabled_called = true;
+    if (hooks & detail::kHookOnEnable) Invoke(c, "OnEnable", [&c] { c.OnEnable(); });
+  }
+  if (!st.started && !st.start_pending) {
+    st.start_pending = true;
+    start_pending_.push_back(&c);
+  }
+}
+
+void World::ActivateComponents(std::vector<Component*> batch) {
+  std::stable_sort(batch.begin(), batch.end(), RunsBefore);
+  std::vector<std::shared_ptr<detail::Life>> lives;
+  lives.reserve(batch.size());
+  for (Component* c : batch) lives.push_back(c->Life());
+  for (size_t i = 0; i < batch.size(); ++i) {
+    if (!lives[i]->alive) continue;  // destroyed by an earlier hook of this batch
+    Component& c = *batch[i];
+    if (!c.gameObject().activeInHierarchy()) continue;
+    auto& st = c.engine_state();
+    if (!st.awoken) {
+      MakeLive(c);
+    } else if (c.enabled() && !st.enabled_called) {
+      st.enabled_called = true;
+      if (c.HookMask() & detail::kHookOnEnable) Invoke(c, "OnEnable", [&c] { c.OnEnable(); });
+      if (!st.started && !st.start_pending) {
+        st.start_pending = true;
+        start_pending_.push_back(&c);
+      }
+    }
+  }
+}
+
+void World::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const {
+  out.push_back(&root);
+  for (Transform* c : root.transform().children()) CollectSubtree(c->gameObject(), out);
+}
+
+void World::OnActiveChanged(GameObject& object, bool was_active) {
+  const bool now_active = object.activeInHierarchy();
+  if (was_active == now_active || building()) return;
+  std::vector<GameObject*> objs;
+  CollectSubtree(object, objs);
+  if (now_active) {
+    std::vector<Component*> batch;
+    for (GameObject* g : objs)
+      if (g->activeInHierarchy())
+        for (auto& c : g->components()) batch.push_back(c.get());
+    ActivateComponents(std::move(batch));
+    return;
+  }
+  std::vector<Component*> batch;
+  for (GameObject* g : objs)
+    for (auto& c : g->components()) batch.push_back(c.get());
+  std::vector<std::shared_ptr<detail::Life>> lives;
+  for (Component* c : batch) lives.push_back(c->Life());
+  for (size_t i = 0; i < batch.size(); ++i) {
+    if (!lives[i]->alive) continue;
+    Component& c = *batch[i];
+    routines_.StopOwnedBy(&c);
+    auto& st = c.engine_state();
+    if (st.enabled_called) {
+      st.enabled_called = false;
+      if (c.HookMask() & detail::kHookOnDisable) Invoke(c, "OnDisable", [&c] { c.OnDisable(); });
+    }
+  }
+}
+
+void World::OnComponentEnabledChanged(Component& c, bool enabled) {
+  auto& st = c.engine_state();
+  if (!st.awoken || !c.gameObject().activeInHierarchy()) return;
+  if (enabled && !st.enabled_called) {
+    st.enabled_called = true;
+    if (c.HookMask() & detail::kHookOnEnable) Invoke(c, "OnEnable", [&c] { c.OnEnable(); });
+    if (!st.started && !st.start_pending) {
+      st.start_pending = true;
+      start_pending_.push_back(&c);
+    }
+  } else if (!enabled && st.enabled_called) {
+    st.enabled_called = false;
+    if (c.HookMask() & detail::kHookOnDisable) Invoke(c, "OnDisable", [&c] { c.OnDisable(); });
+  }
+}
+
+// ---- Destruction ---------------------------------------------------------------------
+
+void World::Destroy(GameObject& object, float delay) {
+  if (!object.IsAlive()) return;
+  if (delay > 0.0f) {
+    delayed_destroys_.push_back({object.Life(), &object, time_.time + delay});
+    return;
+  }
+  if (!in_frame_) {
+    DestroyNow(object);  // outside a frame nothing walks the tree
+    return;
+  }
+  destroy_queue_.emplace_back(&object);
+}
+
+void World::Destroy(Component& component) {
+  if (!component.IsAlive()) return;
+  if (!in_frame_) {
+    DestroyComponentNow(component, true);
+    return;
+  }
+  destroy_component_queue_.emplace_back(&component);
+}
+
+void World::ProcessDestroys() {
+  for (size_t i = 0; i < delayed_destroys_.size();) {
+    auto& d = delayed_destroys_[i];
+    if (!d.life->alive) {
+      delayed_destroys_.erase(delayed_destroys_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (time_.time >= d.at) {
+      destroy_queue_.emplace_back(d.object);
+      delayed_destroys_.erase(delayed_destroys_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  // OnDestroy hooks may destroy more; keep going until the queues are empty.
+  while (!destroy_queue_.empty() || !destroy_component_queue_.empty()) {
+    auto comps = std::move(destroy_component_queue_);
+    destroy_component_queue_.clear();
+    for (auto& c : comps)
+      if (Component* p = c.Get()) DestroyComponentNow(*p, true);
+    auto objs = std::move(destroy_queue_);
+    destroy_queue_.clear();
+    for (auto& o : objs)
+      if (GameObject* p = o.Get()) DestroyNow(*p);
+  }
+}
+
+void World::DestroyComponentNow(Component& c, bool free_now) {
+  if (!c.IsAlive()) return;
+  auto& st = c.engine_state();
+  if (st.enabled_called) {
+    st.enabled_called = false;
+    if (c.HookMask() & detail::kHookOnDisable) Invoke(c, "OnDisable", [&c] { c.OnDisable(); });
+  }
+  if (st.awoken && (c.HookMask() & detail::kHookOnDestroy))
+    Invoke(c, "OnDestroy", [&c] { c.OnDestroy(); });
+  routines_.StopOwnedBy(&c);
+  update_.Remove(&c);
+  fixed_update_.Remove(&c);
+  late_update_.Remove(&c);
+  std::replace(start_pending_.begin(), start_pending_.end(), &c, static_cast<Component*>(nullptr));
+  Invoke(c, "OnDetach", [&c] { c.OnDetach(); });
+  c.gameObject().MarkComponentDestroyed(c, free_now);
+}
+
+void World::DestroyNow(GameObject& object) {
+  if (!object.IsAlive()) return;
+  std::vector<GameObject*> objs;
+  CollectSubtree(object, objs);
+  for (GameObject* g : objs) {
+    std::vector<Component*> comps;
+    for (auto& c : g->components()) comps.push_back(c.get());
+    for (Component* c : comps) DestroyComponentNow(*c, false);  // freed with the object
+  }
+  // Unhook the root from its parent or scene, then free the whole subtree.
+  if (object.transform().parent()) {
+    object.transform().DetachFromParentForEngine();
+  } else if (Scene* s = object.root_scene_field()) {
+    auto& r = s->mutable_roots();
+    r.erase(std::remove(r.begin(), r.end(), &object), r.end());
+  }
+  for (GameObject* g : objs) g->MarkDestroyedForEngine();
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [](const std::unique_ptr<GameObject>& g) { return !g->IsAlive(); }),
+                 objects_.end());
+}
+
+// ---- Instantiate ---------------------------------------------------------------------
+
+GameObject& World::CloneTree(const GameObject& original, GameObject* parent, RefRemap& remap,
+                             std::vector<Component*>& made, bool is_root) {
+  GameObject& copy = NewObject(parent ? parent->scene() : active_scene_,
+                               is_root ? original.name + "(Clone)" : original.name, parent);
+  remap.Add(&original, &copy);
+  copy.tag = original.tag;
+  copy.SetLayer(original.layer());
+  copy.SetActiveSelfForEngine(original.activeSelf());
+  const Transform& ot = original.transform();
+  copy.transform().SetLocalPosition(ot.localPosition());
+  copy.transform().SetLocalRotation(ot.localRotation());
+  copy.transform().SetLocalScale(ot.localScale());
+  for (auto& c : original.components()) {
+    if (!c->IsAlive()) continue;
+    std::unique_ptr<Component> clone = c->Clone();
+    if (!clone) {
+      Log::Error(std::string("Instantiate: ") + c->TypeName() +
+                 " cannot be copied (it is not copy-constructible); the copy goes without it");
+      continue;
+    }
+    Component& added = copy.AttachForEngine(std::move(clone));
+    remap.Add(c.get(), &added);
+    made.push_back(&added);
+  }
+  for (Transform* child : ot.children())
+    CloneTree(child->gameObject(), &copy, remap, made, false);
+  return copy;
+}
+
+GameObject& World::Instantiate(const GameObject& original, GameObject* parent,
+                               bool world_position_stays) {
+  const bool keep_world = !parent || world_position_stays;
+  return InstantiateTree(original, parent, keep_world ? std::optional<Pose>(Pose{
+      original.transform().position(), original.transform().rotation()}) : std::nullopt);
+}
+
+GameObject& World::Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                               GameObject* parent) {
+  return InstantiateTree(original, parent, Pose{position, rotation});
+}
+
+GameObject& World::InstantiateTree(const GameObject& original, GameObject* parent,
+                                   std::optional<Pose> world_pose) {
+  RefRemap remap;
+  std::vector<Component*> made;
+  ++building_;
+  GameObject& copy = CloneTree(original, parent, remap, made, true);
+  if (world_pose) {
+    copy.transform().SetPosition(world_pose->position);
+    copy.transform().SetRotation(world_pose->rotation);
+  }
+  for (Component* c : made) Invoke(*c, "RemapRefs", [c, &remap] { c->RemapRefs(remap); });
+  --building_;
+  if (copy.activeInHierarchy()) {
+    std::vector<GameObject*> objs;
+    CollectSubtree(copy, objs);
+    std::vector<Component*> batch;
+    for (GameObject* g : objs)
+      if (g->activeInHierarchy())
+        for (auto& c : g->components()) batch.push_back(c.get());
+    ActivateComponents(std::move(batch));
+  }
+  return copy;
+}
+
+// ---- Lookup --------------------------------------------------------------------------
+
+namespace {
+bool Visit(GameObject& g, bool include_inactive, const std::function<bool(GameObject&)>& visit) {
+  if (!include_inactive && !g.activeSelf()) return true;
+  if (!visit(g)) return false;
+  for (Transform* c : g.transform().children())
+    if (!Visit(c->gameObject(), include_inactive, visit)) return false;
+  return true;
+}
+}  // namespace
+
+void World::VisitObjects(bool include_inactive,
+                         const std::function<bool(GameObject&)>& visit) const {
+  for (auto& s : scenes_)
+    for (GameObject* r : s->roots())
+      if (!Visit(*r, include_inactive, visit)) return;
+  for (GameObject* r : persistent_->roots())
+    if (!Visit(*r, include_inactive, visit)) return;
+}
+
+GameObject* World::Find(std::string_view name_or_path) const {
+  GameObject* found = nullptr;
+  if (name_or_path.find('/') != std::string_view::npos) {
+    std::string_view path = name_or_path;
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const size_t slash = path.find('/');
+    std::string_view root_name = path.substr(0, slash);
+    std::string_view rest = path.substr(slash + 1);
+    VisitObjects(false, [&](GameObject& g) {
+      if (g.transform().parent() || g.name != root_name) return true;
+      Transform* t = g.transform().Find(rest);
+      if (t && t->gameObject().activeInHierarchy()) found = &t->gameObject();
+      return found == nullptr;
+    });
+    return found;
+  }
+  VisitObjects(false, [&](GameObject& g) {
+    if (g.name == name_or_path) found = &g;
+    return found == nullptr;
+  });
+  return found;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  VisitObjects(false, [&](GameObject& g) {
+    if (g.tag == tag) found = &g;
+    return found == nullptr;
+  });
+  return found;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  VisitObjects(false, [&](GameObject& g) {
+    if (g.tag == tag) out.push_back(&g);
+    return true;
+  });
+  return out;
+}
+
+}  // namespace gz

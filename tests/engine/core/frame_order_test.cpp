@@ -1,0 +1,153 @@
+// The order of a frame's phases and of the component life cycle.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/routine.h"
+#include "tests/support/harness.h"
+#include "tests/support/recorder.h"
+
+namespace gz {
+namespace {
+
+using test::EarlyRecorder;
+using test::Harness;
+using test::Recorder;
+using Events = std::vector<std::string>;
+
+class PhaseSystem : public System {
+ public:
+  explicit PhaseSystem(Events* e) : events_(e) {}
+  uint32_t Phases() const override {
+    return static_cast<uint32_t>(FramePhase::AfterInput) | static_cast<uint32_t>(FramePhase::FixedStep) |
+           static_cast<uint32_t>(FramePhase::Animate) | static_cast<uint32_t>(FramePhase::AfterLateUpdate) |
+           static_cast<uint32_t>(FramePhase::Render) | static_cast<uint32_t>(FramePhase::EndOfFrame);
+  }
+  void Run(FramePhase p, World&) override {
+    switch (p) {
+      case FramePhase::AfterInput: events_->push_back("system.AfterInput"); break;
+      case FramePhase::FixedStep: events_->push_back("system.FixedStep"); break;
+      case FramePhase::Animate: events_->push_back("system.Animate"); break;
+      case FramePhase::AfterLateUpdate: events_->push_back("system.AfterLateUpdate"); break;
+      case FramePhase::Render: events_->push_back("system.Render"); break;
+      case FramePhase::EndOfFrame: events_->push_back("system.EndOfFrame"); break;
+      default: break;
+    }
+  }
+
+ private:
+  Events* events_;
+};
+
+Routine NextFrameThenEnd(Events* e) {
+  co_await NextFrame{};
+  e->push_back("routine.NextFrame");
+  co_await WaitForEndOfFrame{};
+  e->push_back("routine.EndOfFrame");
+}
+
+TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
+  Harness h(0.02f);  // exactly one fixed step a frame
+  Events events;
+  h.world().AddSystem(std::make_unique<PhaseSystem>(&events));
+  Recorder* rec = nullptr;
+  h.Build([&](Scene& s) { rec = &s.CreateObject("A").AddComponent<Recorder>(&events, "A"); });
+  rec->StartCoroutine(NextFrameThenEnd(&events));
+  h.world().tweens().Delay(nullptr, 0.0f, [&] { events.push_back("tween.complete"); });
+  events.clear();
+  h.Step();
+  const Events expected = {"system.AfterInput", "A.Start",       "A.Update",
+                           "routine.NextFrame", "A.FixedUpdate", "system.FixedStep",
+                           "tween.complete",    "system.Animate", "A.LateUpdate",
+                           "system.AfterLateUpdate", "system.Render", "routine.EndOfFrame",
+                           "system.EndOfFrame"};
+  EXPECT_EQ(events, expected);
+}
+
+TEST(FrameOrder, SceneComponentsAwakeAfterBuildByExecutionOrderThenStartBeforeUpdate) {
+  Harness h;
+  Events events;
+  h.Build([&](Scene& s) {
+    s.CreateObject("A").AddComponent<Recorder>(&events, "A");
+    events.push_back("built A");
+    s.CreateObject("M").AddComponent<EarlyRecorder>(&events, "M");
+  });
+  const Events after_build = {"built A", "M.Awake", "M.OnEnable", "A.Awake", "A.OnEnable"};
+  EXPECT_EQ(events, after_build);
+  events.clear();
+  h.Step();
+  const Events first_frame = {"M.Start", "A.Start", "M.Update", "A.Update", "M.LateUpdate",
+                              "A.LateUpdate"};
+  EXPECT_EQ(events, first_frame);
+}
+
+TEST(FrameOrder, InactiveObjectsAwakeAtFirstActivationAndRuntimeComponentsAtOnce) {
+  Harness h;
+  Events events;
+  GameObject* hidden = nullptr;
+  h.Build([&](Scene& s) {
+    hidden = &s.CreateObject("Hidden");
+    hidden->SetActive(false);
+    hidden->AddComponent<Recorder>(&events, "H");
+  });
+  h.Step(3);
+  EXPECT_TRUE(events.empty());
+  hidden->SetActive(true);
+  EXPECT_EQ(events, (Events{"H.Awake", "H.OnEnable"}));
+  events.clear();
+  h.Step();
+  // Three frames of 1/60 s leave the fourth with a fixed step due.
+  EXPECT_EQ(events, (Events{"H.Start", "H.Update", "H.FixedUpdate", "H.LateUpdate"}));
+
+  // Made during the frame: live at once, but its Start waits for the next frame.
+  events.clear();
+  h.world().CreateObject("Late").AddComponent<Recorder>(&events, "L");
+  EXPECT_EQ(events, (Events{"L.Awake", "L.OnEnable"}));
+}
+
+struct DestroyInUpdate : Component {
+  GZ_COMPONENT(DestroyInUpdate)
+  GameObject* target = nullptr;
+  bool seen_alive_after = false;
+  Ref<Recorder> watched;
+  void Update() override {
+    world().Destroy(*target);
+    seen_alive_after = static_cast<bool>(watched);
+  }
+};
+
+TEST(FrameOrder, DisableAndDeactivateCallOnDisableAndDestroyIsDeferred) {
+  Harness h;
+  Events events;
+  Recorder* rec = nullptr;
+  GameObject* obj = nullptr;
+  h.Build([&](Scene& s) {
+    obj = &s.CreateObject("A");
+    rec = &obj->AddComponent<Recorder>(&events, "A");
+  });
+  h.Step();
+  events.clear();
+  rec->SetEnabled(false);
+  h.Step();
+  rec->SetEnabled(true);
+  EXPECT_EQ(events, (Events{"A.OnDisable", "A.OnEnable"}));
+
+  events.clear();
+  Ref<Recorder> ref(rec);
+  obj->SetActive(false);
+  obj->SetActive(true);
+  EXPECT_EQ(events, (Events{"A.OnDisable", "A.OnEnable"}));
+  events.clear();
+  // Destroy inside a frame waits for the end of the frame.
+  auto& killer = h.world().CreateObject("K").AddComponent<DestroyInUpdate>();
+  killer.target = obj;
+  killer.watched = ref;
+  h.Step();
+  EXPECT_TRUE(killer.seen_alive_after);
+  EXPECT_FALSE(ref);
+  EXPECT_TRUE(ref.IsDestroyed());
+  EXPECT_EQ(events.back(), "A.OnDestroy");
+  EXPECT_EQ(h.world().Find("A"), nullptr);
+}
+
+}  // namespace
+}  // namespace gz
