@@ -1,0 +1,164 @@
+// Routines: when each wait resumes, and when a routine ends.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/routine.h"
+#include "tests/support/harness.h"
+
+namespace gz {
+namespace {
+
+using test::Harness;
+
+struct Host : Component {
+  GZ_COMPONENT(Host)
+};
+
+struct Probe {
+  int resumed_frame = -1;
+};
+
+Routine AfterSeconds(World* w, Probe* p, float s) {
+  co_await WaitForSeconds{s};
+  p->resumed_frame = static_cast<int>(w->time().frameCount);
+}
+Routine AfterRealtime(World* w, Probe* p, float s) {
+  co_await WaitForSecondsRealtime{s};
+  p->resumed_frame = static_cast<int>(w->time().frameCount);
+}
+Routine AfterNextFrame(World* w, Probe* p) {
+  co_await NextFrame{};
+  p->resumed_frame = static_cast<int>(w->time().frameCount);
+}
+Routine AfterFlag(World* w, Probe* p, const bool* flag) {
+  co_await WaitUntil{[flag] { return *flag; }};
+  p->resumed_frame = static_cast<int>(w->time().frameCount);
+}
+
+// Frames are 0.1 s; all routines are started between frames, before frame 0.
+TEST(Routines, EachWaitResumesInItsFrame) {
+  Harness h(0.1f);
+  Host* host = nullptr;
+  h.Build([&](Scene& s) { host = &s.CreateObject("Host").AddComponent<Host>(); });
+  World* w = &h.world();
+  bool flag = false;
+  Probe seconds, realtime, next, until;
+  host->StartCoroutine(AfterSeconds(w, &seconds, 0.25f));
+  host->StartCoroutine(AfterRealtime(w, &realtime, 0.35f));
+  host->StartCoroutine(AfterNextFrame(w, &next));
+  host->StartCoroutine(AfterFlag(w, &until, &flag));
+  h.world().SetTimeScale(1.0f);
+  h.Step(2);
+  flag = true;
+  h.Step(3);
+  EXPECT_EQ(next.resumed_frame, 0);
+  EXPECT_EQ(seconds.resumed_frame, 2);   // time 0.3 is the first to reach 0.25
+  EXPECT_EQ(realtime.resumed_frame, 3);  // real time 0.4
+  EXPECT_EQ(until.resumed_frame, 2);
+}
+
+TEST(Routines, ScaledWaitsFollowTheTimeScaleAndRealtimeOnesDoNot) {
+  Harness h(0.1f);
+  Host* host = nullptr;
+  h.Build([&](Scene& s) { host = &s.CreateObject("Host").AddComponent<Host>(); });
+  h.world().SetTimeScale(0.5f);
+  Probe seconds, realtime;
+  host->StartCoroutine(AfterSeconds(&h.world(), &seconds, 0.2f));
+  host->StartCoroutine(AfterRealtime(&h.world(), &realtime, 0.2f));
+  h.Step(5);
+  EXPECT_EQ(realtime.resumed_frame, 1);
+  EXPECT_EQ(seconds.resumed_frame, 3);
+}
+
+// The end-of-frame wait resumes after rendering: a system records what it saw.
+struct RenderMark : System {
+  bool* rendered;
+  explicit RenderMark(bool* r) : rendered(r) {}
+  uint32_t Phases() const override { return static_cast<uint32_t>(FramePhase::Render); }
+  void Run(FramePhase, World&) override { *rendered = true; }
+};
+
+Routine SeeRender(const bool* rendered, bool* seen) {
+  co_await WaitForEndOfFrame{};
+  *seen = *rendered;
+}
+
+struct StartsInUpdate : Component {
+  GZ_COMPONENT(StartsInUpdate)
+  bool* rendered = nullptr;
+  bool* seen = nullptr;
+  bool once = false;
+  void Update() override {
+    if (once) return;
+    once = true;
+    *rendered = false;
+    StartCoroutine(SeeRender(rendered, seen));
+  }
+};
+
+TEST(Routines, EndOfFrameResumesAfterRenderingOfTheSameFrame) {
+  Harness h;
+  bool rendered = false, seen = false;
+  h.world().AddSystem(std::make_unique<RenderMark>(&rendered));
+  h.Build([&](Scene& s) {
+    auto& c = s.CreateObject("Host").AddComponent<StartsInUpdate>();
+    c.rendered = &rendered;
+    c.seen = &seen;
+  });
+  h.Step();
+  EXPECT_TRUE(seen);
+}
+
+Routine Counter(int* n) {
+  for (;;) {
+    ++*n;
+    co_await NextFrame{};
+  }
+}
+
+TEST(Routines, EndWithTheirObjectsDeactivationButNotWithTheComponentsDisable) {
+  Harness h;
+  Host* host = nullptr;
+  h.Build([&](Scene& s) { host = &s.CreateObject("Host").AddComponent<Host>(); });
+  int n = 0;
+  RoutineHandle r = host->StartCoroutine(Counter(&n), "Counter");
+  EXPECT_EQ(n, 1);  // the body runs at once up to its first wait
+  host->SetEnabled(false);
+  h.Step(2);
+  EXPECT_EQ(n, 3);
+  EXPECT_TRUE(r.IsRunning());
+  host->gameObject().SetActive(false);
+  EXPECT_FALSE(r.IsRunning());
+  host->gameObject().SetActive(true);
+  h.Step(2);
+  EXPECT_EQ(n, 3);
+}
+
+Routine Inner(int* order) {
+  co_await NextFrame{};
+  *order = 1;
+}
+Routine Outer(int* order, int* after) {
+  co_await Inner(order);
+  *after = *order + 1;
+}
+Routine Throws() {
+  co_await NextFrame{};
+  throw MissingReferenceError("The GameObject has been destroyed but is still being accessed");
+}
+
+TEST(Routines, AwaitingARoutineResumesWhenItEndsAndExceptionsAreLogged) {
+  Harness h;
+  Host* host = nullptr;
+  h.Build([&](Scene& s) { host = &s.CreateObject("Host").AddComponent<Host>(); });
+  int order = 0, after = 0;
+  host->StartCoroutine(Outer(&order, &after));
+  host->StartCoroutine(Throws(), "Fade");
+  h.Step();
+  EXPECT_EQ(after, 2);
+  EXPECT_TRUE(h.log().Contains("Host.Fade: The GameObject has been destroyed"));
+  EXPECT_EQ(h.world().routines().RunningCount(), 0);
+}
+
+}  // namespace
+}  // namespace gz

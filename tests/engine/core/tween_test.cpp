@@ -1,0 +1,141 @@
+// Tweens and their easing curves.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/ease.h"
+#include "tests/support/harness.h"
+
+namespace gz {
+namespace {
+
+using test::Harness;
+
+struct EaseCase {
+  Ease ease;
+  float t;
+  float expected;
+  EaseShape shape;
+};
+
+TEST(Ease, ValuesAtKnownPoints) {
+  const EaseShape unit_amplitude{.amplitude = 1.0f};
+  const EaseShape small_amplitude{.amplitude = 0.5f};  // acts as 1
+  const EaseCase cases[] = {
+      {Ease::OutQuad, 0.5f, 0.75f, {}},
+      {Ease::OutElastic, 0.0f, 0.0f, {}},
+      {Ease::OutElastic, 1.0f, 1.0f, {}},
+      {Ease::OutElastic, 0.1f, 1.8461398f, {}},
+      {Ease::OutElastic, 0.25f, 0.7008444f, {}},
+      {Ease::OutElastic, 0.5f, 0.9783663f, {}},
+      {Ease::OutElastic, 0.75f, 1.0055243f, {}},
+      {Ease::OutElastic, 0.1f, 1.25f, unit_amplitude},
+      {Ease::OutElastic, 0.5f, 1.015625f, unit_amplitude},
+      {Ease::OutElastic, 0.1f, 1.25f, small_amplitude},
+      {Ease::OutBack, 0.25f, 0.8174097f, {}},
+      {Ease::OutBack, 0.5f, 1.0876975f, {}},
+      {Ease::OutBack, 0.8f, 1.0464506f, {}},
+      {Ease::OutBounce, 1.0f, 1.0f, {}},
+      {Ease::InOutSine, 0.5f, 0.5f, {}},
+  };
+  for (const EaseCase& c : cases)
+    EXPECT_NEAR(Evaluate(c.ease, c.t, c.shape), c.expected, 1e-5f)
+        << EaseName(c.ease) << " at " << c.t << " amplitude " << c.shape.amplitude;
+}
+
+TEST(Ease, EveryCurveStartsAtZeroAndEndsAtOne) {
+  for (int e = 0; e <= static_cast<int>(Ease::InOutBounce); ++e) {
+    EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 0.0f), 0.0f, 1e-5f) << EaseName(static_cast<Ease>(e));
+    EXPECT_NEAR(Evaluate(static_cast<Ease>(e), 1.0f), 1.0f, 1e-5f) << EaseName(static_cast<Ease>(e));
+  }
+}
+
+class TweenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    h.Build([&](Scene& s) { obj = &s.CreateObject("Handle"); });
+  }
+  Harness h{0.1f};
+  GameObject* obj = nullptr;
+};
+
+TEST_F(TweenTest, EndsOnTheExactTargetThenUpdateThenComplete) {
+  std::vector<std::string> calls;
+  Vec3 at_complete;
+  h.world().tweens().MoveLocal(obj->transform(), {1, 2, 3},
+                               {.duration = 0.35f,
+                                .ease = Ease::OutElastic,
+                                .on_update = [&] { calls.push_back("update"); },
+                                .on_complete = [&] {
+                                  calls.push_back("complete");
+                                  at_complete = obj->transform().localPosition();
+                                }});
+  h.Step(3);
+  EXPECT_TRUE(calls.size() == 3 && calls.back() == "update");
+  h.Step(1);
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[calls.size() - 2], "update");
+  EXPECT_EQ(calls.back(), "complete");
+  EXPECT_EQ(at_complete, Vec3(1, 2, 3));
+  EXPECT_EQ(h.world().tweens().Count(), 0);
+}
+
+TEST_F(TweenTest, KillByIdStopsEveryTweenWithoutCompletion) {
+  int completed = 0;
+  auto& tw = h.world().tweens();
+  tw.MoveLocal(obj->transform(), {5, 0, 0}, {.duration = 1, .id = "spring", .on_complete = [&] { ++completed; }});
+  tw.Scale(obj->transform(), {2, 2, 2}, {.duration = 1, .id = "spring", .on_complete = [&] { ++completed; }});
+  tw.Delay(nullptr, 0.5f, [&] { ++completed; }, {.id = "other"});
+  h.Step(2);
+  const Vec3 frozen = obj->transform().localPosition();
+  tw.Kill("spring");
+  EXPECT_FALSE(tw.IsTweening("spring"));
+  h.Step(20);
+  EXPECT_EQ(completed, 1);  // only "other"
+  EXPECT_EQ(obj->transform().localPosition(), frozen);
+}
+
+TEST_F(TweenTest, ADelayedTweenReadsItsStartValueWhenItStartsPlaying) {
+  bool played = false;
+  h.world().tweens().MoveLocal(obj->transform(), {10, 0, 0},
+                               {.duration = 1.0f, .ease = Ease::Linear, .delay = 0.5f,
+                                .on_play = [&] { played = true; }});
+  h.Step(2);
+  obj->transform().SetLocalPosition({4, 0, 0});  // moved during the delay
+  h.Step(3);  // 0.5 s: starts playing now, from 4
+  EXPECT_TRUE(played);
+  EXPECT_NEAR(obj->transform().localPosition().x, 4.0f, 1e-4f);
+  h.Step(5);  // half way
+  EXPECT_NEAR(obj->transform().localPosition().x, 7.0f, 1e-4f);
+}
+
+TEST_F(TweenTest, EndlessPingPongGoesBackAndForthAndDiesWithItsObject) {
+  float value = 1.0f;
+  h.world().tweens().Value(obj, [&] { return value; }, [&](float v) { value = v; }, 0.0f,
+                           {.duration = 1.0f, .ease = Ease::Linear, .loops = -1,
+                            .loop_mode = LoopMode::PingPong});
+  h.Step(10);
+  EXPECT_NEAR(value, 0.0f, 1e-4f);
+  h.Step(5);
+  EXPECT_NEAR(value, 0.5f, 1e-4f);
+  h.Step(5);
+  EXPECT_NEAR(value, 1.0f, 1e-4f);
+  h.world().Destroy(*obj);
+  h.Step();
+  EXPECT_EQ(h.world().tweens().Count(), 0);
+}
+
+TEST_F(TweenTest, ATweenMadeInACallbackFirstAdvancesInTheNextFrame) {
+  float value = 0.0f;
+  auto& tw = h.world().tweens();
+  tw.Delay(nullptr, 0.1f, [&] {
+    tw.ValueFrom(nullptr, 0.0f, 1.0f, [&](float v) { value = v; },
+                 {.duration = 1.0f, .ease = Ease::Linear});
+  });
+  h.Step();
+  EXPECT_EQ(value, 0.0f);
+  h.Step();
+  EXPECT_NEAR(value, 0.1f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace gz
