@@ -126,6 +126,8 @@ void World::RunStarts() {
   if (start_pending_.empty()) return;
   std::vector<Component*> batch;
   batch.swap(start_pending_);
+  // Components destroyed while they waited leave holes.
+  batch.erase(std::remove(batch.begin(), batch.end(), nullptr), batch.end());
   std::stable_sort(batch.begin(), batch.end(), RunsBefore);
   for (size_t i = 0; i < batch.size(); ++i) {
     Component* c = batch[i];

@@ -115,6 +115,21 @@ struct DestroyInUpdate : Component {
   }
 };
 
+TEST(FrameOrder, AComponentDestroyedWhileItWaitsForStartIsForgotten) {
+  Harness h;
+  Events events;
+  GameObject* waiting = nullptr;
+  h.Build([&](Scene& s) {
+    waiting = &s.CreateObject("Waiting");
+    waiting->AddComponent<Recorder>(&events, "W").SetEnabled(false);  // live, Start pending
+    s.CreateObject("Other").AddComponent<Recorder>(&events, "O");
+  });
+  h.world().Destroy(*waiting);  // outside a frame: at once
+  events.clear();
+  h.Step(2);
+  EXPECT_EQ(events.front(), "O.Start");
+}
+
 TEST(FrameOrder, DisableAndDeactivateCallOnDisableAndDestroyIsDeferred) {
   Harness h;
   Events events;
