@@ -1,0 +1,31 @@
+// The game binary. Without options it opens a window; --offscreen draws into an offscreen buffer.
+// See `grimzel --help` for the options that make it testable as a whole program.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/grimzel/platform_choice.h"
+#include "content/scenes/scene_list.h"
+#include "engine/app/app_runner.h"
+#include "engine/core/world.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  gz::ParsedOptions parsed = gz::ParseAppOptions(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "grimzel: %s\n%s", parsed.error.c_str(), gz::AppUsage());
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::fputs(gz::AppUsage(), stdout);
+    return 0;
+  }
+  std::unique_ptr<gz::Platform> platform = grimzel::ChoosePlatform(parsed.options);
+  if (!platform) return 2;
+
+  gz::AppSetup setup;
+  setup.before_first_scene = [](gz::World& world) { grimzel::RegisterScenes(world.sceneRegistry()); };
+  return gz::RunApp(parsed.options, *platform, setup);
+}

@@ -1,0 +1,14 @@
+#include "content/scenes/scene_list.h"
+
+#include "content/scenes/demo_scene.h"
+#include "engine/core/scene.h"
+
+namespace grimzel {
+
+void RegisterScenes(gz::SceneRegistry& registry) {
+  // FIXME: the splash, loading, character selection and workshop scenes replace the demo as
+  // they are built; the demo stays registered for render checks.
+  registry.Register("Demo", BuildDemoScene);
+}
+
+}  // namespace grimzel

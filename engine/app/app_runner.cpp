@@ -1,0 +1,117 @@
+#include "engine/app/app_runner.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "engine/core/input_script.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/image/png.h"
+#include "engine/inspect/scene_dump.h"
+
+namespace gz {
+
+namespace {
+
+// Plays a script when one is given, otherwise the platform; records what it delivers.
+class AppInput : public InputSource {
+ public:
+  AppInput(Platform& platform, ScriptedInput* script) : platform_(platform), script_(script) {}
+  void Poll(int64_t frame, std::vector<InputEvent>& out) override {
+    const size_t first = out.size();
+    // The platform is always polled: it reports window events (quit, pause) even in a replay.
+    std::vector<InputEvent> live;
+    platform_.Poll(frame, live);
+    if (script_)
+      script_->Poll(frame, out);
+    else
+      out.insert(out.end(), live.begin(), live.end());
+    if (recording_)
+      for (size_t i = first; i < out.size(); ++i) lines_ += FormatScriptLine(frame, out[i]) + "\n";
+  }
+  void StartRecording() { recording_ = true; }
+  const std::string& recorded() const { return lines_; }
+
+ private:
+  Platform& platform_;
+  ScriptedInput* script_;
+  bool recording_ = false;
+  std::string lines_;
+};
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "grimzel: %s\n", message.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int RunApp(const AppOptions& options, Platform& platform, const AppSetup& setup) {
+  std::unique_ptr<ScriptedInput> script;
+  if (!options.replay.empty()) {
+    ParsedScript parsed = LoadInputScript(options.replay);
+    if (!parsed.ok()) return Fail(parsed.error);
+    script = std::make_unique<ScriptedInput>(std::move(parsed.events));
+  }
+
+  World world(WorldConfig{.deterministic_clock = options.fixed_dt > 0.0f});
+  world.input().SetScreenSize(options.width, options.height);
+  if (!platform.Open(world, options.width, options.height))
+    return Fail(std::string("the ") + platform.Name() + " platform could not open");
+
+  AppInput input(platform, script.get());
+  if (!options.record.empty()) input.StartRecording();
+  world.SetInputSource(&input);
+  if (script) {
+    script->SetPathResolver([&world](const std::string& path) { return ScreenPointOf(world, path); });
+  }
+
+  if (setup.before_first_scene) setup.before_first_scene(world);
+  const std::string first =
+      !options.scene.empty() ? options.scene
+      : world.sceneRegistry().NameOf(0) ? *world.sceneRegistry().NameOf(0) : std::string();
+  if (first.empty() || !world.OpenScene(first)) {
+    platform.Close();
+    return Fail(first.empty() ? "no scene is registered"
+                              : "no scene named '" + first + "' (see --scene)");
+  }
+  Log::Info("Opened scene '" + first + "' on the " + platform.Name() + " platform");
+
+  int frame = 0;
+  while (options.frames < 0 || frame < options.frames) {
+    const float dt = options.fixed_dt > 0.0f ? options.fixed_dt : platform.FrameSeconds();
+    world.Step(dt);
+    platform.Present(world);
+    ++frame;
+    if (platform.QuitRequested() || world.quitRequested()) break;
+  }
+  world.NotifyQuit();
+  if (setup.on_quit) setup.on_quit(world);
+
+  int status = 0;
+  if (script)
+    for (const std::string& e : script->errors()) {
+      std::fprintf(stderr, "grimzel: %s\n", e.c_str());
+      status = 3;
+    }
+  if (!options.record.empty()) {
+    std::ofstream out(options.record, std::ios::binary);
+    out << "# recorded by grimzel: <frame> <verb> <arguments>\n" << input.recorded();
+    if (!out) status = Fail("could not write the recording '" + options.record + "'");
+  }
+  if (!options.screenshot.empty()) {
+    std::optional<Image> shot = platform.ReadFrame();
+    if (!shot)
+      status = Fail(std::string("the ") + platform.Name() +
+                    " platform draws nothing, so there is no screenshot; use --offscreen");
+    else if (!WritePngAtomic(options.screenshot, *shot))
+      status = Fail("could not write the screenshot '" + options.screenshot + "'");
+  }
+  if (!options.dump_scene.empty() && !WriteSceneDump(world, options.dump_scene))
+    status = Fail("could not write the scene dump '" + options.dump_scene + "'");
+  platform.Close();
+  return status;
+}
+
+}  // namespace gz

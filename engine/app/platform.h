@@ -1,0 +1,34 @@
+#pragma once
+// What the app runner needs from a backend: a place to draw (a window or an offscreen buffer),
+// the events of each frame, frame pacing, and the drawn frame read back.
+
+#include <optional>
+#include <string>
+
+#include "engine/core/input.h"
+#include "engine/image/image.h"
+
+namespace gz {
+
+class World;
+
+class Platform : public InputSource {
+ public:
+  ~Platform() override = default;
+  // Opens the window or the offscreen surface; installs the renderer into the world.
+  virtual bool Open(World& world, int width, int height) = 0;
+  virtual void Close() {}
+  // Backend events of the frame (touches, keys, text); also reports pause and quit to the world.
+  void Poll(int64_t frame, std::vector<InputEvent>& out) override = 0;
+  // Shows the drawn frame and waits as the target frame rate asks (a window); no-op offscreen.
+  virtual void Present(World& world) = 0;
+  // The window was closed or the OS asked the app to stop.
+  virtual bool QuitRequested() const = 0;
+  // The last drawn frame as RGB, origin bottom-left; nothing when this backend does not draw.
+  virtual std::optional<Image> ReadFrame() = 0;
+  // Seconds of wall clock since the last call (for frames without --fixed-dt).
+  virtual float FrameSeconds() = 0;
+  virtual const char* Name() const = 0;
+};
+
+}  // namespace gz
