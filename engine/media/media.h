@@ -1,0 +1,20 @@
+#pragma once
+// The media module in one include: meshes and their pose, materials, textures, sprites,
+// renderers, particles, 3D text and the object pool.
+#include "engine/media/bounds.h"
+#include "engine/media/material.h"
+#include "engine/media/mesh.h"
+#include "engine/media/mesh_renderer.h"
+#include "engine/media/mesh_shapes.h"
+#include "engine/media/object_pool.h"
+#include "engine/media/particle_simulation.h"
+#include "engine/media/particle_system.h"
+#include "engine/media/posed_mesh.h"
+#include "engine/media/renderer.h"
+#include "engine/media/renderer_registry.h"
+#include "engine/media/skinned_mesh_renderer.h"
+#include "engine/media/skinning_system.h"
+#include "engine/media/sprite.h"
+#include "engine/media/text_mesh.h"
+#include "engine/media/texture.h"
+#include "engine/media/texture_2d.h"
