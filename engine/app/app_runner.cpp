@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/image/png.h"
 #include "engine/inspect/scene_dump.h"
+#include "engine/services/preference_store_system.h"
 
 namespace gz {
 
@@ -57,6 +58,8 @@ int RunApp(const AppOptions& options, Platform& platform, const AppSetup& setup)
 
   World world(WorldConfig{.deterministic_clock = options.fixed_dt > 0.0f});
   world.input().SetScreenSize(options.width, options.height);
+  // Saves the preference store at the end of every frame that changed it, and at pause and quit.
+  world.GetSystem<PreferenceStoreSystem>();
   if (!platform.Open(world, options.width, options.height))
     return Fail(std::string("the ") + platform.Name() + " platform could not open");
 

@@ -7,6 +7,7 @@
 #include "engine/camera/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/inspect/builtin_dumpers.h"
 
 namespace gz {
 
@@ -81,6 +82,8 @@ void AddSectionDumper(std::string name, SectionDumper dumper) {
 }
 
 std::string SceneDumpJson(World& world) {
+  static const bool built_ins = (detail::AddBuiltInDumpers(), true);
+  (void)built_ins;
   JsonWriter j;
   Camera* main_camera = Camera::main(world);
   j.BeginObject();

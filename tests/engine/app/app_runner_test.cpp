@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,6 +72,8 @@ class AppRunnerTest : public ::testing::Test {
           ("grimzel_app_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
+    // The runner saves the shared preference store; keep it out of the user's data folder.
+    setenv("GRIMZEL_DATA_DIR", dir.c_str(), 1);
     setup.before_first_scene = [](World& w) {
       w.sceneRegistry().Register("Play", [](Scene& s) { s.CreateObject("Finger").AddComponent<FingerFollower>(); });
     };
@@ -96,6 +99,7 @@ TEST_F(AppRunnerTest, ReplayMovesATouchAndTheDumpAndRecordingShowIt) {
   EXPECT_NE(dump.find("\"path\":\"Finger\""), std::string::npos);
   EXPECT_NE(dump.find("\"position\":[150,260,0]"), std::string::npos) << dump;
   EXPECT_NE(dump.find("\"frame\":4"), std::string::npos);
+  EXPECT_NE(dump.find("\"preferences\":{"), std::string::npos);
   const std::string rec = ReadAll(dir / "rec.txt");
   EXPECT_NE(rec.find("2 touch 0 moved 150 260"), std::string::npos) << rec;
 }
