@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/audio/sound_event_emitter.h"
 #include "engine/inspect/scene_dump.h"
 #include "engine/media/material.h"
 #include "engine/media/renderer.h"
@@ -51,6 +52,16 @@ bool DumpRenderer(const Component& c, JsonWriter& j) {
   return true;
 }
 
+bool DumpEmitter(const Component& c, JsonWriter& j) {
+  auto* e = dynamic_cast<const SoundEventEmitter*>(&c);
+  if (!e) return false;
+  j.Key("event").String(e->Event()).Key("playing").Bool(e->IsPlaying());
+  j.Key("parameters").BeginObject();
+  for (const AudioParameterValue& p : e->Parameters()) j.Key(p.name).Number(p.value);
+  j.EndObject();
+  return true;
+}
+
 void DumpPreferences(World&, JsonWriter& j) {
   j.BeginObject();
   for (const auto& [key, value] : PreferenceStore::Shared().Entries()) {
@@ -67,6 +78,7 @@ void DumpPreferences(World&, JsonWriter& j) {
 void AddBuiltInDumpers() {
   AddComponentDumper(DumpAnimator);
   AddComponentDumper(DumpRenderer);
+  AddComponentDumper(DumpEmitter);
   AddSectionDumper("preferences", DumpPreferences);
 }
 
