@@ -50,14 +50,23 @@ void World::Invoke(Component& c, const char* hook, const std::function<void()>& 
 
 System& World::AddSystem(std::unique_ptr<System> system) {
   System& ref = *system;
-  systems_.push_back(std::move(system));
+  // A system made while systems run joins when the pass ends, so the list never moves under it.
+  pending_systems_.push_back(std::move(system));
+  if (systems_running_ == 0) MergePendingSystems();
+  return ref;
+}
+
+void World::MergePendingSystems() {
+  if (pending_systems_.empty()) return;
+  for (auto& s : pending_systems_) systems_.push_back(std::move(s));
+  pending_systems_.clear();
   std::stable_sort(systems_.begin(), systems_.end(),
                    [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
-  return ref;
 }
 
 void World::RunSystems(FramePhase phase) {
   const auto bit = static_cast<uint32_t>(phase);
+  ++systems_running_;
   for (size_t i = 0; i < systems_.size(); ++i) {
     System& s = *systems_[i];
     if (!(s.Phases() & bit)) continue;
@@ -67,6 +76,7 @@ void World::RunSystems(FramePhase phase) {
       Log::Error(std::string("System.Run: ") + e.what());
     }
   }
+  if (--systems_running_ == 0) MergePendingSystems();
 }
 
 void World::NotifyPause(bool paused) { RunSystems(paused ? FramePhase::Pause : FramePhase::Resume); }

@@ -79,6 +79,8 @@ class World {
   S* FindSystem() const {
     for (auto& s : systems_)
       if (auto* p = dynamic_cast<S*>(s.get())) return p;
+    for (auto& s : pending_systems_)
+      if (auto* p = dynamic_cast<S*>(s.get())) return p;
     return nullptr;
   }
   // The system of that type, made (from this World) on first use.
@@ -183,6 +185,7 @@ class World {
   void RunStarts();
   void RunPhase(PhaseList& list, void (Component::*hook)(), const char* name);
   void RunSystems(FramePhase phase);
+  void MergePendingSystems();
   void ProcessDestroys();
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& c, bool free_now);
@@ -205,6 +208,8 @@ class World {
   Tweens tweens_;
   RoutineScheduler routines_;
   std::vector<std::unique_ptr<System>> systems_;
+  std::vector<std::unique_ptr<System>> pending_systems_;
+  int systems_running_ = 0;
   SceneRegistry registry_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   std::unique_ptr<Scene> persistent_;

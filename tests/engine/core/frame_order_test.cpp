@@ -63,6 +63,26 @@ TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
   EXPECT_EQ(events, expected);
 }
 
+// A system that makes another while it runs (a lazily made service).
+struct MakesASystem : System {
+  Events* events;
+  explicit MakesASystem(Events* e) : events(e) {}
+  uint32_t Phases() const override { return static_cast<uint32_t>(FramePhase::Animate); }
+  void Run(FramePhase, World& w) override {
+    events->push_back("maker");
+    w.AddSystem(std::make_unique<PhaseSystem>(events));
+  }
+  int Order() const override { return 5; }
+};
+
+TEST(FrameOrder, ASystemAddedDuringAPassJoinsAfterIt) {
+  Harness h;
+  Events events;
+  h.world().AddSystem(std::make_unique<MakesASystem>(&events));
+  h.Step();
+  EXPECT_EQ(events, (Events{"maker", "system.AfterLateUpdate", "system.Render", "system.EndOfFrame"}));
+}
+
 TEST(FrameOrder, SceneComponentsAwakeAfterBuildByExecutionOrderThenStartBeforeUpdate) {
   Harness h;
   Events events;
