@@ -27,7 +27,7 @@ void AddEvents(SoundBank& bank) {
                   .pitch = 220.0f,
                   .gain = 0.08f,
                   .length = kHeld,
-                  .filter = {.mode = FilterMode::LowPass, .cutoff = 1200.0f, .resonance = 2.0f},
+                  .filter = {.mode = SoundFilter::LowPass, .cutoff = 1200.0f, .resonance = 2.0f},
                   .vibrato = {.rate = 5.0f, .depth = 0.3f}},
                  {.wave = Wave::Triangle,
                   .pitch = 330.0f,
@@ -49,14 +49,14 @@ void AddEvents(SoundBank& bank) {
                    .gain = 0.04f,
                    .pulse_width = 0.3f,
                    .envelope = {.attack = 0.01f, .sustain = 0.5f, .release = 0.1f},
-                   .filter = {.mode = FilterMode::LowPass, .cutoff = 1800.0f},
+                   .filter = {.mode = SoundFilter::LowPass, .cutoff = 1800.0f},
                    .vibrato = {.rate = 5.5f, .depth = 0.15f, .delay = 0.1f}};
   const Layer drum{
       .wave = Wave::PinkNoise,
       .pitch = 100.0f,
       .gain = 0.1f,
       .envelope = {.attack = 0.002f, .decay = 0.05f, .sustain = 0.0f, .release = 0.03f},
-      .filter = {.mode = FilterMode::BandPass, .cutoff = 900.0f}};
+      .filter = {.mode = SoundFilter::BandPass, .cutoff = 900.0f}};
   bank.Add({.path = "event:/Bench/Music",
             .sequence = {.tempo = 112.0f,
                          .tracks = {{.instrument = bass, .pattern = "C3 - G2 - A2 - F2 -"},

@@ -8,8 +8,11 @@
 
 #include "apps/grimzel/platform_choice.h"
 #include "content/scenes/scene_list.h"
+#include "content/sounds/sound_list.h"
 #include "engine/app/app_runner.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
+#include "game/app/persistent_objects.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -26,6 +29,11 @@ int main(int argc, char** argv) {
   if (!platform) return 2;
 
   gz::AppSetup setup;
-  setup.before_first_scene = [](gz::World& world) { grimzel::RegisterScenes(world.sceneRegistry()); };
+  setup.before_first_scene = [](gz::World& world) {
+    grimzel::RegisterScenes(world.sceneRegistry());
+    grimzel::RegisterSounds(world.GetSystem<gz::AudioSystem>().Engine().Bank());
+    // The settings, the input blocker and the sound facade live before any scene wakes.
+    grimzel::CreatePersistentObjects(world);
+  };
   return gz::RunApp(parsed.options, *platform, setup);
 }

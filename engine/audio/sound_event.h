@@ -47,10 +47,10 @@ struct Envelope {
   float release = 0.15f;  // to silence after the note ends
 };
 
-enum class FilterMode : uint8_t { None, LowPass, HighPass, BandPass };
+enum class SoundFilter : uint8_t { None, LowPass, HighPass, BandPass };
 
 struct Filter {
-  FilterMode mode = FilterMode::None;
+  SoundFilter mode = SoundFilter::None;
   float cutoff = 2000.0f;    // Hz
   float resonance = 0.707f;  // Q: 0.5 soft, 0.707 flat, 2-6 a friendly "wah" peak
   float envelope = 0.0f;     // octaves the cutoff opens with the note's envelope ("wow" sounds)

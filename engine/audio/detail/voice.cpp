@@ -181,9 +181,9 @@ void MixInto(float* __restrict left, float* __restrict right, const float* __res
 
 void ApplyFilter(PartState& p, float* x, int n) {
   const Filter& f = p.layer->filter;
-  if (f.mode == FilterMode::None) return;
-  const SvfOutput output = f.mode == FilterMode::LowPass    ? SvfOutput::LowPass
-                           : f.mode == FilterMode::BandPass ? SvfOutput::BandPass
+  if (f.mode == SoundFilter::None) return;
+  const SvfOutput output = f.mode == SoundFilter::LowPass    ? SvfOutput::LowPass
+                           : f.mode == SoundFilter::BandPass ? SvfOutput::BandPass
                                                             : SvfOutput::HighPass;
   const float cutoff = f.cutoff * FastExp2(p.mod_cutoff + f.envelope * p.level);
   if (cutoff != p.filter_cutoff) {

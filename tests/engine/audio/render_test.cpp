@@ -254,7 +254,7 @@ TEST_F(RenderTest, CutoffParameterDarkensAFilteredSaw) {
                                  .pitch = 200.0f,
                                  .gain = 0.3f,
                                  .length = kHeld,
-                                 .filter = {.mode = FilterMode::LowPass, .cutoff = 8000.0f}}},
+                                 .filter = {.mode = SoundFilter::LowPass, .cutoff = 8000.0f}}},
                      .loop = true,
                      .parameters = {{.name = "Dark",
                                      .min = 0,

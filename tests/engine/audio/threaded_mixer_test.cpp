@@ -59,7 +59,7 @@ TEST(ThreadedMixer, MainThreadCommandsWhileTheAudioThreadRenders) {
                    .pitch = 220.0f,
                    .gain = 0.2f,
                    .length = kHeld,
-                   .filter = {.mode = FilterMode::LowPass}}},
+                   .filter = {.mode = SoundFilter::LowPass}}},
        .loop = true,
        .fade_out = 0.05f,
        .parameters = {{.name = "P",
