@@ -63,7 +63,7 @@ bool Input::AnyKeyHeld() const {
   return false;
 }
 
-void Input::ApplyTouch(const InputEvent& e) {
+bool Input::ApplyTouch(const InputEvent& e) {
   auto it = std::find_if(touches_.begin(), touches_.end(),
                          [&](const Touch& t) { return t.fingerId == e.fingerId; });
   if (e.phase == TouchPhase::Began) {
@@ -73,17 +73,17 @@ void Input::ApplyTouch(const InputEvent& e) {
       it->deltaPosition += e.position - it->position;
       it->position = e.position;
       if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
-      return;
+      return false;
     }
     if (it != touches_.end()) touches_.erase(it);
     touches_.push_back({e.fingerId, e.position, Vec2{}, TouchPhase::Began});
-    return;
+    return true;
   }
   if (it == touches_.end()) {
     // Moves or ends of an unknown finger (its start was lost): start it now, so nothing sticks.
-    if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) return;
+    if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled) return false;
     touches_.push_back({e.fingerId, e.position, Vec2{}, TouchPhase::Began});
-    return;
+    return true;
   }
   it->deltaPosition += e.position - it->position;
   it->position = e.position;
@@ -95,6 +95,7 @@ void Input::ApplyTouch(const InputEvent& e) {
   } else {
     it->phase = e.phase;
   }
+  return false;
 }
 
 void Input::BeginFrame(const std::vector<InputEvent>& events) {
@@ -118,9 +119,11 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
   text_.clear();
   last_events_.assign(events.begin(), events.end());
 
+  // A finger may go down and up between two frames (a quick tap): it still presses.
+  bool began = false;
   for (const InputEvent& e : events) {
     switch (e.type) {
-      case InputEvent::Type::Touch: ApplyTouch(e); break;
+      case InputEvent::Type::Touch: began |= ApplyTouch(e); break;
       case InputEvent::Type::KeyDown:
         if (!held_[Index(e.key)]) down_[Index(e.key)] = true;
         held_[Index(e.key)] = true;
@@ -141,9 +144,7 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
       if (!first_down) first_down = &t;
     }
   }
-  pointer_down_ = !was_down && std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) {
-    return t.phase == TouchPhase::Began;
-  });
+  pointer_down_ = !was_down && began;
   pointer_held_ = down_now > 0;
   pointer_up_ = (was_down || !touches_.empty()) && down_now == 0 && !touches_.empty();
   if (first_down)

@@ -102,7 +102,8 @@ class Input {
 
  private:
   static size_t Index(Key k) { return static_cast<size_t>(k); }
-  void ApplyTouch(const InputEvent& e);
+  // True when the event put a new finger down.
+  bool ApplyTouch(const InputEvent& e);
 
   std::vector<Touch> touches_;
   std::vector<InputEvent> last_events_;

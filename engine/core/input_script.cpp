@@ -10,13 +10,16 @@ namespace gz {
 
 namespace {
 
+// A script saved with CRLF line ends reads the same: '\r' is blank space.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
 std::vector<std::string_view> SplitWords(std::string_view line) {
   std::vector<std::string_view> words;
   size_t i = 0;
   while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    while (i < line.size() && IsBlank(line[i])) ++i;
     size_t j = i;
-    while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+    while (j < line.size() && !IsBlank(line[j])) ++j;
     if (j > i) words.push_back(line.substr(i, j - i));
     i = j;
   }

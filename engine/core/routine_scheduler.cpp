@@ -125,8 +125,8 @@ void RoutineScheduler::ResumeFramePhase() {
     if (s->issued_frame >= frame) continue;
     bool ready = false;
     switch (p.wait) {
-      case WaitKind::Seconds: ready = now >= p.until - 1e-9; break;
-      case WaitKind::Realtime: ready = real >= p.until - 1e-9; break;
+      case WaitKind::Seconds: ready = now >= p.until - kTimeEpsilon; break;
+      case WaitKind::Realtime: ready = real >= p.until - kTimeEpsilon; break;
       case WaitKind::NextFrame: ready = true; break;
       case WaitKind::Until: {
         try {

@@ -5,6 +5,10 @@
 
 namespace gz {
 
+// Clocks are sums of float steps (0.02f is a little under 0.02), so "the time has reached t"
+// allows this much rounding: far below any frame, far above the error of a session's sums.
+inline constexpr double kTimeEpsilon = 1e-5;
+
 struct Time {
   float deltaTime = 0.0f;          // this frame's elapsed time, scaled; the step during a fixed step
   float unscaledDeltaTime = 0.0f;  // this frame's elapsed time, ignoring the scale

@@ -5,18 +5,20 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 
 namespace gz {
 
 namespace {
+// At t = 1 the target itself: a + (b - a) is not b in floats.
 template <class T>
 T LerpAny(const T& a, const T& b, float t) {
-  return a + (b - a) * t;
+  return t == 1.0f ? b : a + (b - a) * t;
 }
 template <>
 Color LerpAny<Color>(const Color& a, const Color& b, float t) {
-  return Color::LerpUnclamped(a, b, t);
+  return t == 1.0f ? b : Color::LerpUnclamped(a, b, t);
 }
 float& AxisOf(Vec3& v, Axis a) { return a == Axis::X ? v.x : (a == Axis::Y ? v.y : v.z); }
 }  // namespace
@@ -63,7 +65,7 @@ TweenHandle Tweens::Value(const Object* bound, std::function<Color()> get,
 TweenHandle Tweens::ValueFrom(const Object* bound, float from, float to,
                               std::function<void(float)> set, TweenDef def) {
   return Add(bound, std::move(def), nullptr,
-             [from, to, set](float k) { set(from + (to - from) * k); });
+             [from, to, set](float k) { set(LerpAny(from, to, k)); });
 }
 
 TweenHandle Tweens::Delay(const Object* bound, float seconds, std::function<void()> done,
@@ -148,11 +150,11 @@ void Tweens::Advance(float dt, float unscaled_dt) {
       entries_[i].dead = true;
       continue;
     }
-    // Callbacks may add tweens and so reallocate entries_: re-index after each one.
+    // Callbacks may add tweens; entries_ is a deque, so index i stays this entry.
     auto e = [this, i]() -> Entry& { return entries_[i]; };
     e().elapsed += e().def.realtime ? unscaled_dt : dt;
     if (!e().playing) {
-      if (e().elapsed < e().def.delay) continue;
+      if (e().elapsed + kTimeEpsilon < e().def.delay) continue;
       e().elapsed -= e().def.delay;
       e().playing = true;
       try {
@@ -167,8 +169,8 @@ void Tweens::Advance(float dt, float unscaled_dt) {
     }
     for (;;) {
       const float d = e().def.duration;
-      const bool cycle_done = e().elapsed >= d;
-      float k = d <= 0.0f ? 1.0f : std::min(e().elapsed / d, 1.0f);
+      const bool cycle_done = e().elapsed + kTimeEpsilon >= d;
+      float k = d <= 0.0f ? 1.0f : std::clamp(e().elapsed / d, 0.0f, 1.0f);
       const bool backwards = e().def.loop_mode == LoopMode::PingPong && (e().cycle % 2 == 1);
       float eased = cycle_done ? 1.0f : Evaluate(e().def.ease, k, e().def.shape);
       if (backwards) eased = 1.0f - eased;

@@ -12,6 +12,7 @@
 // is destroyed dies silently.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -116,7 +117,9 @@ class Tweens {
                        T to, TweenDef def);
   void RunCallback(const std::function<void()>& fn, const char* what);
 
-  std::vector<Entry> entries_;
+  // A deque: callbacks add tweens while they run, and an entry must not move under its own
+  // running callback.
+  std::deque<Entry> entries_;
   uint64_t next_uid_ = 1;
   bool advancing_ = false;
 };

@@ -134,11 +134,15 @@ void World::RunPhase(PhaseList& list, void (Component::*hook)(), const char* nam
 
 void World::RunStarts() {
   if (start_pending_.empty()) return;
-  std::vector<Component*> batch;
+  // Two lists that trade places keep their room: a component that stays disabled waits here
+  // every frame without a heap allocation.
+  std::vector<Component*>& batch = start_batch_;
+  batch.clear();
   batch.swap(start_pending_);
   // Components destroyed while they waited leave holes.
   batch.erase(std::remove(batch.begin(), batch.end(), nullptr), batch.end());
-  std::stable_sort(batch.begin(), batch.end(), RunsBefore);
+  // Creation orders are unique, so a plain sort is stable here (and needs no buffer).
+  std::sort(batch.begin(), batch.end(), RunsBefore);
   for (size_t i = 0; i < batch.size(); ++i) {
     Component* c = batch[i];
     if (!c) continue;
@@ -251,6 +255,7 @@ Scene& World::BuildScene(std::string name, const SceneBuilder& builder, int buil
     Log::Error("Scene build '" + scene.name() + "': " + e.what());
   }
   --building_;
+  HookScope scope(*this);
   std::vector<Component*> batch;
   std::vector<GameObject*> objs;
   for (GameObject* root : scene.roots()) CollectSubtree(*root, objs);
@@ -316,6 +321,7 @@ void World::SwitchToScene(const std::string& name) {
   const SceneBuilder* builder = registry_.BuilderOf(name);
   if (!builder) return;
   SceneBuilder copy = *builder;  // the registry may change while the scene builds
+  HookScope scope(*this);
   for (auto& s : scenes_) CloseScene(*s);
   scenes_.clear();
   active_scene_ = nullptr;

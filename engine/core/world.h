@@ -178,6 +178,19 @@ class World {
     std::string name;
     std::shared_ptr<AsyncOperation> op;  // null: at once
   };
+  // Outside a frame a destroy is immediate, but one asked for by a hook waits until the
+  // outermost engine call that ran the hook returns: the loops over objects and components
+  // that call hooks never see them freed under them.
+  class HookScope {
+   public:
+    explicit HookScope(World& world) : world_(world) { ++world_.hook_scope_depth_; }
+    ~HookScope();
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
+
+   private:
+    World& world_;
+  };
 
   void MakeLive(Component& c);
   void ActivateComponents(std::vector<Component*> batch);
@@ -187,6 +200,7 @@ class World {
   void RunSystems(FramePhase phase);
   void MergePendingSystems();
   void ProcessDestroys();
+  void DrainDestroyQueues();
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& c, bool free_now);
   struct Pose {
@@ -217,6 +231,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   PhaseList update_, fixed_update_, late_update_;
   std::vector<Component*> start_pending_;
+  std::vector<Component*> start_batch_;  // the list RunStarts walks
   std::vector<Ref<GameObject>> destroy_queue_;
   std::vector<Ref<Component>> destroy_component_queue_;
   std::vector<DelayedDestroy> delayed_destroys_;
@@ -225,6 +240,7 @@ class World {
   double fixed_accumulator_ = 0.0;
   uint64_t creation_counter_ = 0;
   int building_ = 0;
+  int hook_scope_depth_ = 0;
   bool quit_requested_ = false;
   bool in_frame_ = false;
 };

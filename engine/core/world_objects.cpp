@@ -42,7 +42,13 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
   return NewObject(parent ? parent->scene() : active_scene_, std::move(name), parent);
 }
 
+World::HookScope::~HookScope() {
+  if (world_.hook_scope_depth_ == 1 && !world_.in_frame_) world_.DrainDestroyQueues();
+  --world_.hook_scope_depth_;
+}
+
 void World::OnComponentAttached(Component& c) {
+  HookScope scope(*this);
   c.engine_state().creation = NextCreationOrder();
   Invoke(c, "OnAttach", [&c] { c.OnAttach(); });
   if (!building() && c.gameObject().activeInHierarchy()) MakeLive(c);
@@ -99,6 +105,7 @@ void World::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) cons
 void World::OnActiveChanged(GameObject& object, bool was_active) {
   const bool now_active = object.activeInHierarchy();
   if (was_active == now_active || building()) return;
+  HookScope scope(*this);
   std::vector<GameObject*> objs;
   CollectSubtree(object, objs);
   if (now_active) {
@@ -129,6 +136,7 @@ void World::OnActiveChanged(GameObject& object, bool was_active) {
 void World::OnComponentEnabledChanged(Component& c, bool enabled) {
   auto& st = c.engine_state();
   if (!st.awoken || !c.gameObject().activeInHierarchy()) return;
+  HookScope scope(*this);
   if (enabled && !st.enabled_called) {
     st.enabled_called = true;
     if (c.HookMask() & detail::kHookOnEnable) Invoke(c, "OnEnable", [&c] { c.OnEnable(); });
@@ -150,20 +158,19 @@ void World::Destroy(GameObject& object, float delay) {
     delayed_destroys_.push_back({object.Life(), &object, time_.time + delay});
     return;
   }
-  if (!in_frame_) {
-    DestroyNow(object);  // outside a frame nothing walks the tree
-    return;
-  }
   destroy_queue_.emplace_back(&object);
+  // Outside a frame and outside any hook nothing walks the tree: at once, as the scope closes.
+  if (!in_frame_ && hook_scope_depth_ == 0) {
+    HookScope scope(*this);
+  }
 }
 
 void World::Destroy(Component& component) {
   if (!component.IsAlive()) return;
-  if (!in_frame_) {
-    DestroyComponentNow(component, true);
-    return;
-  }
   destroy_component_queue_.emplace_back(&component);
+  if (!in_frame_ && hook_scope_depth_ == 0) {
+    HookScope scope(*this);
+  }
 }
 
 void World::ProcessDestroys() {
@@ -171,13 +178,17 @@ void World::ProcessDestroys() {
     auto& d = delayed_destroys_[i];
     if (!d.life->alive) {
       delayed_destroys_.erase(delayed_destroys_.begin() + static_cast<std::ptrdiff_t>(i));
-    } else if (time_.time >= d.at) {
+    } else if (time_.time + kTimeEpsilon >= d.at) {
       destroy_queue_.emplace_back(d.object);
       delayed_destroys_.erase(delayed_destroys_.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
       ++i;
     }
   }
+  DrainDestroyQueues();
+}
+
+void World::DrainDestroyQueues() {
   // OnDestroy hooks may destroy more; keep going until the queues are empty.
   while (!destroy_queue_.empty() || !destroy_component_queue_.empty()) {
     auto comps = std::move(destroy_component_queue_);
@@ -235,6 +246,8 @@ void World::DestroyNow(GameObject& object) {
 
 GameObject& World::CloneTree(const GameObject& original, GameObject* parent, RefRemap& remap,
                              std::vector<Component*>& made, bool is_root) {
+  // The children as they are before the copy joins: it may be made under the original itself.
+  const std::vector<Transform*> children = original.transform().children();
   GameObject& copy = NewObject(parent ? parent->scene() : active_scene_,
                                is_root ? original.name + "(Clone)" : original.name, parent);
   remap.Add(&original, &copy);
@@ -257,8 +270,7 @@ GameObject& World::CloneTree(const GameObject& original, GameObject* parent, Ref
     remap.Add(c.get(), &added);
     made.push_back(&added);
   }
-  for (Transform* child : ot.children())
-    CloneTree(child->gameObject(), &copy, remap, made, false);
+  for (Transform* child : children) CloneTree(child->gameObject(), &copy, remap, made, false);
   return copy;
 }
 
@@ -276,6 +288,7 @@ GameObject& World::Instantiate(const GameObject& original, Vec3 position, Quat r
 
 GameObject& World::InstantiateTree(const GameObject& original, GameObject* parent,
                                    std::optional<Pose> world_pose) {
+  HookScope scope(*this);
   RefRemap remap;
   std::vector<Component*> made;
   ++building_;

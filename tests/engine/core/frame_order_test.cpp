@@ -2,9 +2,37 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "engine/core/routine.h"
 #include "tests/support/harness.h"
 #include "tests/support/recorder.h"
+
+// Counts heap allocations, so a test can ask that a steady frame makes none.
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept { return operator new(n, tag); }
+// The replacement new above uses malloc, so free is the matching release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace gz {
 namespace {
@@ -182,6 +210,34 @@ TEST(FrameOrder, DisableAndDeactivateCallOnDisableAndDestroyIsDeferred) {
   EXPECT_TRUE(ref.IsDestroyed());
   EXPECT_EQ(events.back(), "A.OnDestroy");
   EXPECT_EQ(h.world().Find("A"), nullptr);
+}
+
+struct Spins : Component {
+  GZ_COMPONENT(Spins)
+  float angle = 0;
+  void Update() override { transform().SetLocalRotation(Quat::Euler(0, angle += 1.0f, 0)); }
+  void Start() override { StartCoroutine(Ticks(), "Ticks"); }
+  Routine Ticks() {
+    for (;;) co_await WaitForSeconds{0.05f};
+  }
+};
+
+// A steady scene: per-frame hooks, a waiting routine, an endless tween, and a component kept
+// disabled since the build (its Start still waits).
+TEST(FrameOrder, ASteadyFrameMakesNoHeapAllocation) {
+  Harness h(0.02f);
+  Events events;
+  h.Build([&](Scene& s) {
+    GameObject& g = s.CreateObject("Spinner");
+    g.AddComponent<Spins>();
+    s.CreateObject("Idle").AddComponent<Recorder>(&events, "Idle").SetEnabled(false);
+    h.world().tweens().Scale(g.transform(), {2, 2, 2},
+                             {.duration = 0.3f, .loops = -1, .loop_mode = LoopMode::PingPong});
+  });
+  h.Step(30);
+  const long long before = g_allocations.load();
+  h.Step(30);
+  EXPECT_EQ(g_allocations.load() - before, 0);
 }
 
 }  // namespace

@@ -61,6 +61,23 @@ TEST(Input, PrimaryPointerWithTwoFingers) {
   check({"nothing", false, false, false, 0});
 }
 
+// A quick tap (or a mouse click) can begin and end between two frames.
+TEST(Input, ATouchThatBeginsAndEndsInOneFramePressesAndReleasesThePointer) {
+  Harness h;
+  Input& in = h.world().input();
+  h.TouchBegin(0, {50, 60});
+  h.TouchEnd(0, {52, 60});
+  h.Step();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_TRUE(in.PointerDown());
+  EXPECT_FALSE(in.PointerHeld());
+  EXPECT_TRUE(in.PointerUp());
+  EXPECT_EQ(in.PointerPosition(), Vec2(52, 60));
+  h.Step();
+  EXPECT_FALSE(in.PointerDown() || in.PointerHeld() || in.PointerUp());
+}
+
 TEST(Input, KeysGoDownOnceAndStayHeldUntilUp) {
   Harness h;
   Input& in = h.world().input();
@@ -110,6 +127,15 @@ TEST(InputScript, ParsesEveryVerbAndPlaysTapsOverTwoFrames) {
   ASSERT_EQ(f6.size(), 2u);
   EXPECT_EQ(f6[0].phase, TouchPhase::Ended);
   EXPECT_EQ(f6[1].type, InputEvent::Type::Text);
+}
+
+TEST(InputScript, LinesEndingInCarriageReturnsParse) {
+  ParsedScript s = ParseInputScript("1 touch 0 began 10 20\r\n2 key down Z\r\n3 tap Canvas/Button\r\n");
+  ASSERT_TRUE(s.ok()) << s.error;
+  ASSERT_EQ(s.events.size(), 3u);
+  EXPECT_EQ(s.events[0].event.position, Vec2(10, 20));
+  EXPECT_EQ(s.events[1].event.key, Key::Z);
+  EXPECT_EQ(s.events[2].tap_path, "Canvas/Button");
 }
 
 TEST(InputScript, AMalformedLineNamesItsLineNumber) {

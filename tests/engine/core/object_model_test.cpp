@@ -94,6 +94,21 @@ TEST(ObjectModel, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
   EXPECT_EQ(f->bone.Get(), &copy_child.transform());
 }
 
+// The copy joins the tree it copies; it must copy the tree as it was.
+TEST(ObjectModel, InstantiateUnderTheOriginalCopiesItOnce) {
+  Harness h;
+  GameObject* original = nullptr;
+  h.Build([&](Scene& s) {
+    original = &s.CreateObject("Bubble");
+    s.CreateObject("Core", original);
+  });
+  GameObject& copy = h.world().Instantiate(*original, original);
+  EXPECT_EQ(copy.parent(), original);
+  ASSERT_EQ(original->transform().childCount(), 2);
+  EXPECT_EQ(copy.transform().childCount(), 1);
+  EXPECT_EQ(h.world().objectCount(), 4);
+}
+
 TEST(ObjectModel, ReparentingKeepsOrResetsTheWorldPose) {
   Harness h;
   GameObject *parent = nullptr, *child = nullptr;
@@ -115,6 +130,59 @@ TEST(ObjectModel, ReparentingKeepsOrResetsTheWorldPose) {
   EXPECT_EQ(h.world().activeScene()->roots().size(), 2u);
   EXPECT_EQ(parent->transform().InverseTransformPoint(parent->transform().TransformPoint({1, 2, 3})),
             Vec3(1, 2, 3));
+}
+
+
+// ---- Destroy from inside life-cycle hooks ------------------------------------------------
+
+// A second copy of a one-per-game service removes itself as it wakes (the usual singleton guard),
+// or a link that takes its partner down with it.
+struct SelfDestroyingOnAwake : Component {
+  GZ_COMPONENT(SelfDestroyingOnAwake)
+  int* destroyed = nullptr;
+  void Awake() override { world().Destroy(gameObject()); }
+  void OnDestroy() override { ++*destroyed; }
+};
+
+struct DestroysPartnerOnDestroy : Component {
+  GZ_COMPONENT(DestroysPartnerOnDestroy)
+  Ref<GameObject> partner;
+  int* destroyed = nullptr;
+  void OnDestroy() override {
+    ++*destroyed;
+    if (GameObject* p = partner.Get()) world().Destroy(*p);
+  }
+};
+
+TEST(ObjectModel, DestroyCalledFromHooksOutsideAFrameIsSafe) {
+  Harness h;
+  int destroyed = 0;
+  h.Build([&](Scene& s) {
+    s.CreateObject("Duplicate").AddComponent<SelfDestroyingOnAwake>().destroyed = &destroyed;
+    s.CreateObject("Other");
+  });
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(h.world().Find("Duplicate"), nullptr);
+  EXPECT_NE(h.world().Find("Other"), nullptr);
+
+  // Two objects that destroy each other, and a parent whose child destroys its parent.
+  int links = 0;
+  GameObject& a = h.world().CreateObject("A");
+  GameObject& b = h.world().CreateObject("B");
+  GameObject& child = h.world().CreateObject("Child", &a);
+  auto& la = a.AddComponent<DestroysPartnerOnDestroy>();
+  auto& lb = b.AddComponent<DestroysPartnerOnDestroy>();
+  auto& lc = child.AddComponent<DestroysPartnerOnDestroy>();
+  la.partner = &b;
+  la.destroyed = lb.destroyed = lc.destroyed = &links;
+  lb.partner = &a;
+  lc.partner = &a;
+  h.world().Destroy(a);
+  EXPECT_EQ(links, 3);
+  EXPECT_EQ(h.world().Find("A"), nullptr);
+  EXPECT_EQ(h.world().Find("B"), nullptr);
+  EXPECT_EQ(h.world().objectCount(), 1);  // "Other"
+  h.Step();
 }
 
 }  // namespace

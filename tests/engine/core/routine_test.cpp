@@ -57,6 +57,33 @@ TEST(Routines, EachWaitResumesInItsFrame) {
   EXPECT_EQ(until.resumed_frame, 2);
 }
 
+// Five frames of 0.02 s reach 0.1 s, although the float sum of 0.02f five times is just below
+// 0.1f. The same holds for a delayed destroy.
+TEST(Routines, TimedWaitsEndInTheFrameThatReachesThemAtCommonSteps) {
+  const struct {
+    float dt, seconds;
+    int frame;  // the frame, from 0, whose time first reaches `seconds`
+  } cases[] = {{0.02f, 0.1f, 4}, {0.02f, 0.2f, 9}, {0.02f, 1.0f, 49}, {1.0f / 60.0f, 1.0f, 59},
+               {1.0f / 30.0f, 2.0f, 59}};
+  for (const auto& c : cases) {
+    Harness h(c.dt);
+    Host* host = nullptr;
+    h.Build([&](Scene& s) { host = &s.CreateObject("Host").AddComponent<Host>(); });
+    Probe seconds, realtime;
+    host->StartCoroutine(AfterSeconds(&h.world(), &seconds, c.seconds));
+    host->StartCoroutine(AfterRealtime(&h.world(), &realtime, c.seconds));
+    GameObject& doomed = h.world().CreateObject("Doomed");
+    h.world().Destroy(doomed, c.seconds);
+    Ref<GameObject> doomed_ref(doomed);
+    h.Step(c.frame);
+    EXPECT_TRUE(doomed_ref) << c.dt << " s steps, " << c.seconds << " s";
+    h.Step();
+    EXPECT_EQ(seconds.resumed_frame, c.frame) << c.dt << " s steps, " << c.seconds << " s";
+    EXPECT_EQ(realtime.resumed_frame, c.frame) << c.dt << " s steps, " << c.seconds << " s";
+    EXPECT_FALSE(doomed_ref) << c.dt << " s steps, " << c.seconds << " s";
+  }
+}
+
 TEST(Routines, ScaledWaitsFollowTheTimeScaleAndRealtimeOnesDoNot) {
   Harness h(0.1f);
   Host* host = nullptr;

@@ -79,6 +79,28 @@ TEST_F(TweenTest, EndsOnTheExactTargetThenUpdateThenComplete) {
   EXPECT_EQ(h.world().tweens().Count(), 0);
 }
 
+// The float sum of the steps lands just short of the duration; the tween still ends in the frame
+// that reaches it, and a delay starts playing in the frame that reaches it.
+TEST(TweenTiming, EndsAndStartsInTheFrameThatReachesTheTime) {
+  const struct {
+    float dt, delay, duration;
+    int play_frames, complete_frames;  // frames stepped until on_play, until on_complete
+  } cases[] = {{0.02f, 0.0f, 0.1f, 1, 5},       {0.02f, 0.0f, 1.0f, 1, 50},
+               {1.0f / 60.0f, 0.0f, 1.0f, 1, 60}, {0.02f, 0.1f, 0.2f, 5, 15},
+               {0.02f, 0.2f, 0.1f, 10, 15}};
+  for (const auto& c : cases) {
+    Harness h(c.dt);
+    int frames = 0, played_at = -1, completed_at = -1;
+    h.world().tweens().ValueFrom(nullptr, 0, 1, [](float) {},
+                                 {.duration = c.duration, .delay = c.delay,
+                                  .on_play = [&] { played_at = frames; },
+                                  .on_complete = [&] { completed_at = frames; }});
+    for (frames = 1; frames <= c.complete_frames + 1; ++frames) h.Step();
+    EXPECT_EQ(played_at, c.play_frames) << c.dt << " " << c.delay << " " << c.duration;
+    EXPECT_EQ(completed_at, c.complete_frames) << c.dt << " " << c.delay << " " << c.duration;
+  }
+}
+
 TEST_F(TweenTest, KillByIdStopsEveryTweenWithoutCompletion) {
   int completed = 0;
   auto& tw = h.world().tweens();
@@ -135,6 +157,42 @@ TEST_F(TweenTest, ATweenMadeInACallbackFirstAdvancesInTheNextFrame) {
   EXPECT_EQ(value, 0.0f);
   h.Step();
   EXPECT_NEAR(value, 0.1f, 1e-5f);
+}
+
+
+// lerp(a, b, 1) is not b in floats (1.7 + (0.7 - 1.7) is 0.70000005): the end is written as given.
+TEST_F(TweenTest, EveryKindEndsBitExactOnItsTarget) {
+  auto& tw = h.world().tweens();
+  const TweenDef quick{.duration = 0.1f, .ease = Ease::Linear};
+  float value = 1.7f, from_value = 0.0f;
+  tw.Value(obj, [&] { return value; }, [&](float v) { value = v; }, 0.7f, quick);
+  tw.ValueFrom(obj, -2.3f, 0.9f, [&](float v) { from_value = v; }, quick);
+  Color color{1.7f, 0.3f, -2.3f, 1.0f};
+  tw.Value(obj, [&] { return color; }, [&](Color c) { color = c; }, Color{0.7f, -0.4f, 0.9f, 0.35f}, quick);
+  obj->transform().SetLocalPosition({1.7f, 0.3f, 1.7f});
+  tw.MoveLocal(obj->transform(), {0.7f, -0.4f, 0.35f}, quick);
+  h.Step(2);
+  EXPECT_EQ(value, 0.7f);
+  EXPECT_EQ(from_value, 0.9f);
+  EXPECT_TRUE(color.r == 0.7f && color.g == -0.4f && color.b == 0.9f && color.a == 0.35f);
+  const Vec3 p = obj->transform().localPosition();
+  EXPECT_TRUE(p.x == 0.7f && p.y == -0.4f && p.z == 0.35f) << p.x << " " << p.y << " " << p.z;
+}
+
+// Chaining: a callback starts more tweens, which grows the list while that callback runs.
+TEST_F(TweenTest, CallbacksMayStartTweensWhileTheyRun) {
+  auto& tw = h.world().tweens();
+  int made = 0;
+  auto make_many = [&tw, &made] {
+    for (int i = 0; i < 64; ++i) tw.Delay(nullptr, 5.0f, nullptr);
+    made += 64;  // reads the callback's captures after the list has grown
+  };
+  tw.ValueFrom(nullptr, 0, 1, [](float) {}, {.duration = 0.1f, .on_play = make_many});
+  tw.ValueFrom(nullptr, 0, 1, [](float) {}, {.duration = 0.1f, .on_update = make_many});
+  tw.ValueFrom(nullptr, 0, 1, [](float) {}, {.duration = 0.1f, .on_complete = make_many});
+  h.Step();
+  EXPECT_EQ(made, 64 * 3);  // one frame plays each to its end
+  EXPECT_EQ(tw.Count(), 64 * 3);
 }
 
 }  // namespace
