@@ -22,12 +22,12 @@ class AppInput : public InputSource {
   void Poll(int64_t frame, std::vector<InputEvent>& out) override {
     const size_t first = out.size();
     // The platform is always polled: it reports window events (quit, pause) even in a replay.
-    std::vector<InputEvent> live;
-    platform_.Poll(frame, live);
+    live_.clear();
+    platform_.Poll(frame, live_);
     if (script_)
       script_->Poll(frame, out);
     else
-      out.insert(out.end(), live.begin(), live.end());
+      out.insert(out.end(), live_.begin(), live_.end());
     if (recording_)
       for (size_t i = first; i < out.size(); ++i) lines_ += FormatScriptLine(frame, out[i]) + "\n";
   }
@@ -37,6 +37,7 @@ class AppInput : public InputSource {
  private:
   Platform& platform_;
   ScriptedInput* script_;
+  std::vector<InputEvent> live_;  // reused: no allocation per frame
   bool recording_ = false;
   std::string lines_;
 };

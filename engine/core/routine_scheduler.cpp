@@ -135,6 +135,10 @@ void RoutineScheduler::ResumeFramePhase() {
           Log::Error(std::string(s->owner->TypeName()) + "." + s->name + ": " + e.what());
           Finish(*s);
           continue;
+        } catch (...) {
+          Log::Error(std::string(s->owner->TypeName()) + "." + s->name + ": unknown exception");
+          Finish(*s);
+          continue;
         }
         break;
       }

@@ -163,6 +163,10 @@ void Tweens::Advance(float dt, float unscaled_dt) {
         Log::Error(std::string("Tween.start: ") + ex.what());
         e().dead = true;
         continue;
+      } catch (...) {
+        Log::Error("Tween.start: unknown exception");
+        e().dead = true;
+        continue;
       }
       RunCallback(e().def.on_play, "on_play");
       if (e().dead) continue;
@@ -179,6 +183,10 @@ void Tweens::Advance(float dt, float unscaled_dt) {
           e().apply(eased);
         } catch (const std::exception& ex) {
           Log::Error(std::string("Tween.update: ") + ex.what());
+          e().dead = true;
+          break;
+        } catch (...) {
+          Log::Error("Tween.update: unknown exception");
           e().dead = true;
           break;
         }

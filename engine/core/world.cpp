@@ -74,6 +74,8 @@ void World::RunSystems(FramePhase phase) {
       s.Run(phase, *this);
     } catch (const std::exception& e) {
       Log::Error(std::string("System.Run: ") + e.what());
+    } catch (...) {
+      Log::Error("System.Run: unknown exception");
     }
   }
   if (--systems_running_ == 0) MergePendingSystems();
@@ -253,6 +255,8 @@ Scene& World::BuildScene(std::string name, const SceneBuilder& builder, int buil
     if (builder) builder(scene);
   } catch (const std::exception& e) {
     Log::Error("Scene build '" + scene.name() + "': " + e.what());
+  } catch (...) {
+    Log::Error("Scene build '" + scene.name() + "': unknown exception");
   }
   --building_;
   HookScope scope(*this);
