@@ -1,6 +1,7 @@
 #include "content/scenes/scene_list.h"
 
 #include "content/scenes/debug_scene.h"
+#include "content/scenes/bramko_scene.h"
 #include "content/scenes/demo_scene.h"
 #include "engine/core/scene.h"
 
@@ -9,6 +10,7 @@ namespace grimzel {
 void RegisterScenes(gz::SceneRegistry& registry) {
   // FIXME: the splash, loading, character selection and workshop scenes replace the demo as
   // they are built; the demo stays registered for render checks.
+  registry.Register(kBramkoSceneName, BuildBramkoScene);
   registry.Register("Demo", BuildDemoScene);
   RegisterDebugScene(registry);
 }

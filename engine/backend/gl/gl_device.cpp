@@ -105,6 +105,32 @@ GLint Program::Location(std::string_view uniform) const {
   return loc;
 }
 
+GLenum Program::UniformType(std::string_view uniform) const {
+  if (!Valid()) return 0;
+  if (types_.empty()) {
+    GLint count = 0, max_len = 0;
+    glGetProgramiv(Id(), GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(Id(), GL_ACTIVE_UNIFORM_MAX_LENGTH, &max_len);
+    std::string name(static_cast<size_t>(std::max(max_len, 1)), '\0');
+    for (GLint i = 0; i < count; ++i) {
+      GLsizei len = 0;
+      GLint size = 0;
+      GLenum type = 0;
+      glGetActiveUniform(Id(), static_cast<GLuint>(i), max_len, &len, &size, &type, name.data());
+      types_.emplace(std::string(name.data(), static_cast<size_t>(len)), type);
+    }
+    types_.emplace("", 0);  // marks the table as filled even for a program without uniforms
+  }
+  auto it = types_.find(std::string(uniform));
+  return it == types_.end() ? 0 : it->second;
+}
+
+void Program::SetColor(std::string_view u, Color c) const {
+  // A colour property often feeds a vec3 (a shadow tint); sending four floats to it is an error.
+  if (UniformType(u) == GL_FLOAT_VEC3) SetVec3(u, {c.r, c.g, c.b});
+  else SetVec4(u, c.ToVec4());
+}
+
 void Program::SetInt(std::string_view u, int v) const {
   if (const GLint l = Location(u); l >= 0) { glUseProgram(Id()); glUniform1i(l, v); }
 }
@@ -274,20 +300,30 @@ bool Device::UpdateBuffer(Buffer& buffer, std::span<const std::byte> bytes, size
 
 VertexArray Device::CreateVertexArray(const Buffer& vertices, const VertexLayout& layout, const Buffer* indices,
                                       GLenum index_type) {
+  const VertexStream stream{&vertices, layout};
+  return CreateVertexArray(std::span<const VertexStream>(&stream, 1), indices, index_type);
+}
+
+VertexArray Device::CreateVertexArray(std::span<const VertexStream> streams, const Buffer* indices,
+                                      GLenum index_type) {
   VertexArray va;
-  if (!vertices.Valid() || layout.stride == 0) {
-    Log::Error("gl::Device::CreateVertexArray: needs a valid vertex buffer and a non-zero stride");
-    return va;
+  for (const VertexStream& s : streams) {
+    if (!s.buffer || !s.buffer->Valid() || s.layout.stride == 0) {
+      Log::Error("gl::Device::CreateVertexArray: needs a valid vertex buffer and a non-zero stride");
+      return va;
+    }
   }
   GLuint id = 0;
   glGenVertexArrays(1, &id);
   va.name_ = GlName<VertexArrayDeleter>(id);
   glBindVertexArray(id);
-  glBindBuffer(GL_ARRAY_BUFFER, vertices.Id());
-  for (const VertexAttribute& a : layout.attributes) {
-    glEnableVertexAttribArray(a.location);
-    glVertexAttribPointer(a.location, a.components, a.type, a.type == GL_FLOAT ? GL_FALSE : GL_TRUE,
-                          static_cast<GLsizei>(layout.stride), reinterpret_cast<const void*>(a.offset));
+  for (const VertexStream& s : streams) {
+    glBindBuffer(GL_ARRAY_BUFFER, s.buffer->Id());
+    for (const VertexAttribute& a : s.layout.attributes) {
+      glEnableVertexAttribArray(a.location);
+      glVertexAttribPointer(a.location, a.components, a.type, a.type == GL_FLOAT ? GL_FALSE : GL_TRUE,
+                            static_cast<GLsizei>(s.layout.stride), reinterpret_cast<const void*>(a.offset));
+    }
   }
   if (indices && indices->Valid()) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices->Id());

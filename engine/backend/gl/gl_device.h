@@ -68,9 +68,17 @@ class Program {
   bool Valid() const { return name_.Id() != 0; }
   GLuint Id() const { return name_.Id(); }
   const std::string& Name() const { return label_; }
+  // Forgets the GL name without freeing it (its context is gone).
+  void Abandon() {
+    name_.Abandon();
+    locations_.clear();
+    types_.clear();
+  }
   // The uniform's location (-1 when the program has none of that name; cached).
   GLint Location(std::string_view uniform) const;
   bool HasUniform(std::string_view uniform) const { return Location(uniform) >= 0; }
+  // The uniform's GL type (GL_FLOAT_VEC3, GL_SAMPLER_2D...), or 0 when the program has none.
+  GLenum UniformType(std::string_view uniform) const;
   // Setters bind the program first; a missing uniform is silently skipped, since the GLSL compiler
   // drops uniforms a shader does not use and materials carry properties for several shaders.
   void SetInt(std::string_view uniform, int v) const;
@@ -78,7 +86,8 @@ class Program {
   void SetVec2(std::string_view uniform, Vec2 v) const;
   void SetVec3(std::string_view uniform, Vec3 v) const;
   void SetVec4(std::string_view uniform, Vec4 v) const;
-  void SetColor(std::string_view uniform, Color c) const { SetVec4(uniform, c.ToVec4()); }
+  // A vec4 uniform takes all four channels, a vec3 one the colour without alpha.
+  void SetColor(std::string_view uniform, Color c) const;
   void SetMat4(std::string_view uniform, const Mat4& m) const;
   void SetMat3(std::string_view uniform, const float* column_major9) const;
 
@@ -87,6 +96,7 @@ class Program {
   GlName<ProgramDeleter> name_;
   std::string label_;
   mutable std::unordered_map<std::string, GLint> locations_;
+  mutable std::unordered_map<std::string, GLenum> types_;  // filled on the first type query
 };
 
 // ---- Textures -----------------------------------------------------------------------------
@@ -122,6 +132,7 @@ class Buffer {
   GLuint Id() const { return name_.Id(); }
   GLenum Target() const { return target_; }
   size_t SizeBytes() const { return size_; }
+  void Abandon() { name_.Abandon(); size_ = 0; }
 
  private:
   friend class Device;
@@ -143,12 +154,20 @@ struct VertexLayout {
   std::span<const VertexAttribute> attributes;
 };
 
+// One buffer's part of a vertex array whose attributes come from several buffers (a skinned
+// mesh: positions and normals re-sent each pose, texture coordinates and colours sent once).
+struct VertexStream {
+  const Buffer* buffer = nullptr;
+  VertexLayout layout;
+};
+
 class VertexArray {
  public:
   bool Valid() const { return name_.Id() != 0; }
   GLuint Id() const { return name_.Id(); }
   bool Indexed() const { return index_type_ != 0; }
   GLenum IndexType() const { return index_type_; }
+  void Abandon() { name_.Abandon(); }
 
  private:
   friend class Device;
@@ -165,6 +184,12 @@ class Framebuffer {
   int Height() const { return height_; }
   // The colour attachment as a texture (to draw a captured frame as a sprite), when one was asked for.
   GLuint ColorTexture() const { return color_texture_.Id(); }
+  void Abandon() {
+    name_.Abandon();
+    color_rb_.Abandon();
+    depth_rb_.Abandon();
+    color_texture_.Abandon();
+  }
 
  private:
   friend class Device;
@@ -219,6 +244,9 @@ class Device {
   // Vertices from `vertices` laid out by `layout`, optionally indexed (16- or 32-bit, as given).
   VertexArray CreateVertexArray(const Buffer& vertices, const VertexLayout& layout,
                                 const Buffer* indices = nullptr, GLenum index_type = GL_UNSIGNED_SHORT);
+  // The same with attributes spread over several buffers.
+  VertexArray CreateVertexArray(std::span<const VertexStream> streams, const Buffer* indices = nullptr,
+                                GLenum index_type = GL_UNSIGNED_SHORT);
 
   // ---- Framebuffers --------------------------------------------------------------------
   Framebuffer CreateFramebuffer(const FramebufferDef& def);

@@ -13,6 +13,7 @@ layout(location = 3) in vec4 a_color;
 uniform mat4 u_model;
 uniform mat4 u_view_projection;
 uniform mat3 u_normal_matrix;
+uniform vec4 _MainTex_ST;  // texture placement: xy scale, zw offset
 out vec3 v_world_position;
 out vec3 v_world_normal;
 out vec2 v_uv;
@@ -21,7 +22,7 @@ void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   v_world_position = world.xyz;
   v_world_normal = u_normal_matrix * a_normal;
-  v_uv = a_uv;
+  v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
   v_color = a_color;
   gl_Position = u_view_projection * world;
 }
@@ -194,6 +195,66 @@ void main() {
 }
 )";
 
+// The batched UI: images, sliced panels and text of a whole canvas in as few draws as possible.
+// Each vertex names one of eight texture units and what its texel means, so quads with different
+// pictures and glyphs share a draw call. ES 3.00 indexes sampler arrays only with constants,
+// hence the chain of branches; textureGrad with derivatives taken outside them keeps the
+// sampling well defined in the non-uniform branches.
+constexpr std::string_view kUiBatchVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec2 a_slot_kind;
+uniform mat4 u_view_projection;
+out vec2 v_uv;
+out vec4 v_color;
+flat out int v_slot;
+flat out int v_kind;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_slot = int(a_slot_kind.x * 255.0 + 0.5);
+  v_kind = int(a_slot_kind.y * 255.0 + 0.5);
+  gl_Position = u_view_projection * vec4(a_position, 1.0);
+}
+)";
+
+constexpr std::string_view kUiBatchFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+flat in int v_slot;
+flat in int v_kind;
+uniform sampler2D u_tex0;
+uniform sampler2D u_tex1;
+uniform sampler2D u_tex2;
+uniform sampler2D u_tex3;
+uniform sampler2D u_tex4;
+uniform sampler2D u_tex5;
+uniform sampler2D u_tex6;
+uniform sampler2D u_tex7;
+layout(location = 0) out vec4 o_color;
+void main() {
+  vec2 dx = dFdx(v_uv), dy = dFdy(v_uv);
+  vec4 t;
+  if (v_slot == 0) t = textureGrad(u_tex0, v_uv, dx, dy);
+  else if (v_slot == 1) t = textureGrad(u_tex1, v_uv, dx, dy);
+  else if (v_slot == 2) t = textureGrad(u_tex2, v_uv, dx, dy);
+  else if (v_slot == 3) t = textureGrad(u_tex3, v_uv, dx, dy);
+  else if (v_slot == 4) t = textureGrad(u_tex4, v_uv, dx, dy);
+  else if (v_slot == 5) t = textureGrad(u_tex5, v_uv, dx, dy);
+  else if (v_slot == 6) t = textureGrad(u_tex6, v_uv, dx, dy);
+  else t = textureGrad(u_tex7, v_uv, dx, dy);
+  if (v_kind == 1) {
+    o_color = vec4(v_color.rgb, v_color.a * t.a);
+  } else if (v_kind == 2) {
+    o_color = vec4(t.rgb / max(t.a, 1.0 / 255.0), t.a * v_color.a);
+  } else {
+    o_color = t * v_color;
+  }
+}
+)";
+
 }  // namespace
 
 const ShaderSource& ToonLitShader() {
@@ -218,6 +279,10 @@ const ShaderSource& ParticlesShader() {
 }
 const ShaderSource& UiShader() {
   static const ShaderSource s{"Ui", kUiVertex, kUiFragment};
+  return s;
+}
+const ShaderSource& UiBatchShader() {
+  static const ShaderSource s{"UiBatch", kUiBatchVertex, kUiBatchFragment};
   return s;
 }
 const ShaderSource& TextShader() {

@@ -15,6 +15,7 @@
 // | Particles         | Alpha or Additive     | camera-facing quads; _TintColor × _MainTex × colour  |
 // | Ui                | Alpha                 | _MainTex × vertex colour (batched quads)             |
 // | Text              | Alpha                 | glyph atlas: masks tinted by vertex colour, colour glyphs as they are |
+// | UiBatch           | Alpha                 | Ui and Text in one: eight textures, each vertex picks one and a kind |
 
 #include <string_view>
 
@@ -28,6 +29,13 @@ inline constexpr unsigned kAttribNormal = 1;     // vec3; Particles: x = size, y
 inline constexpr unsigned kAttribUv = 2;         // vec2; Particles: the quad corner, (0, 0) to (1, 1)
 inline constexpr unsigned kAttribColor = 3;      // vec4
 inline constexpr unsigned kAttribGlyphKind = 4;  // float, Text only: 0 alpha-mask glyph, 1 colour glyph
+inline constexpr unsigned kAttribSlotKind = 4;   // 2 × u8, UiBatch only: texture slot 0–7, kind (below)
+
+// ---- UiBatch vertex kinds (what the sampled texel means) ------------------------------------
+inline constexpr int kUiKindImage = 0;       // texture × vertex colour
+inline constexpr int kUiKindMaskGlyph = 1;   // glyph coverage tinted by the vertex colour
+inline constexpr int kUiKindColorGlyph = 2;  // premultiplied colour glyph, drawn as it is
+inline constexpr int kUiBatchTextureSlots = 8;
 
 // ---- Uniforms the renderer sets --------------------------------------------------------------
 inline constexpr std::string_view kUniformModel = "u_model";                    // mat4, object to world
@@ -43,6 +51,7 @@ inline constexpr std::string_view kUniformAmbientColor = "u_ambient_color";     
 // ---- Material properties the shaders read ----------------------------------------------------
 inline constexpr std::string_view kPropColor = "_Color";             // vec4
 inline constexpr std::string_view kPropMainTex = "_MainTex";         // sampler2D on unit 0
+inline constexpr std::string_view kPropMainTexSt = "_MainTex_ST";    // vec4, mesh shaders: uv scale (xy), offset (zw)
 inline constexpr std::string_view kPropTintColor = "_TintColor";     // vec4, alpha = opacity
 inline constexpr std::string_view kPropShadowColor = "_ShadowColor"; // vec3, ToonLit: the dark band's tint
 inline constexpr std::string_view kPropToonThreshold = "_ToonThreshold";  // float, ToonLit: N·L where the bands meet
@@ -74,5 +83,6 @@ const ShaderSource& AdditiveShader();
 const ShaderSource& ParticlesShader();
 const ShaderSource& UiShader();
 const ShaderSource& TextShader();
+const ShaderSource& UiBatchShader();
 
 }  // namespace gz::gl

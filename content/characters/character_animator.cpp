@@ -1,0 +1,113 @@
+#include "content/characters/character_animator.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/models/brow_model.h"
+#include "content/models/head_model.h"
+#include "content/models/mouth_model.h"
+#include "engine/anim/animation_clip.h"
+#include "engine/math/mathf.h"
+
+namespace grimzel {
+
+namespace m = models;
+
+const std::array<FaceShapeBinding, 10> kFaceShapes{{
+    {"mouth_x", kMouthPath, m::kMouthRightDown, m::kMouthRightUp},
+    {"mouth_y", kMouthPath, m::kMouthLeftDown, m::kMouthLeftUp},
+    {"smile_x", kMouthPath, m::kSmileNarrow, m::kSmileWide},
+    {"smile_y", kMouthPath, m::kSmileTall, m::kSmileFlat},
+    {"grin_x", kMouthPath, m::kGrinLeftIn, m::kGrinLeft},
+    {"grin_y", kMouthPath, m::kGrinRightIn, m::kGrinRight},
+    {"zigzag_x", kMouthPath, m::kTiltLeft, m::kTiltRight},
+    {"zigzag_y", kMouthPath, m::kZigzagDown, m::kZigzagUp},
+    {"eyebrow_x", kBrowsPath, m::kBrowsSad, m::kBrowsAngry},
+    {"eyebrow_y", kBrowsPath, m::kBrowsDown, m::kBrowsUp},
+}};
+
+namespace {
+
+using gz::FloatKey;
+using gz::Vec3;
+using gz::Vec3Key;
+
+constexpr float kIdleLength = 4.0f;  // one slow breath and one sway
+
+// Keys every half second of one cycle of f(phase), phase in [0, 1]; the last equals the first.
+template <class T, class F>
+std::vector<gz::TypedKey<T>> Cycle(F f) {
+  std::vector<gz::TypedKey<T>> keys;
+  constexpr int kKeys = 8;
+  for (int i = 0; i <= kKeys; ++i) {
+    const float phase = static_cast<float>(i % kKeys) / kKeys;
+    keys.push_back({kIdleLength * static_cast<float>(i) / kKeys, f(phase)});
+  }
+  return keys;
+}
+
+std::shared_ptr<gz::AnimationClip> IdleClip(const IdleRest& rest) {
+  auto clip = gz::AnimationClip::Make({.name = kIdleState, .length = kIdleLength, .loop = true});
+  const float tau = 2.0f * gz::kPi;
+  auto breath = [tau](float p) { return 0.5f - 0.5f * std::cos(tau * p); };  // 0 .. 1 .. 0
+  clip->AnimateLocalScale(kBodyPath, Cycle<Vec3>([&](float p) {
+    const float b = breath(p);
+    return Vec3{1.0f + 0.012f * b, 1.0f + 0.03f * b, 1.0f + 0.012f * b};
+  }));
+  clip->AnimateLocalPosition(kHeadPivotPath, Cycle<Vec3>([&](float p) {
+    return rest.head_pivot + Vec3{0.0f, 0.035f * breath(p), 0.0f};
+  }));
+  // The head sways from side to side once a cycle and nods a touch twice.
+  clip->AnimateLocalEulerAngles(kHeadPivotPath, Cycle<Vec3>([&](float p) {
+    return Vec3{0.8f * std::sin(2.0f * tau * p), 0.0f, 2.2f * std::sin(tau * p)};
+  }));
+  clip->AnimateLocalPosition(kLeftArmPath, Cycle<Vec3>([&](float) { return rest.left_arm; }));
+  clip->AnimateLocalPosition(kRightArmPath, Cycle<Vec3>([&](float) { return rest.right_arm; }));
+  clip->AnimateLocalEulerAngles(kLeftArmPath, Cycle<Vec3>([&](float p) {
+    return Vec3{0.0f, 0.0f, -(rest.arm_angle + 2.5f * breath(p))};
+  }));
+  clip->AnimateLocalEulerAngles(kRightArmPath, Cycle<Vec3>([&](float p) {
+    return Vec3{0.0f, 0.0f, rest.arm_angle + 2.5f * breath(p)};
+  }));
+  return clip;
+}
+
+// A single pose: each shape of the binding at its weight (0-100).
+std::shared_ptr<gz::AnimationClip> ShapePose(const FaceShapeBinding& b, float negative, float positive,
+                                            float cheeks) {
+  auto clip = gz::AnimationClip::Make({.name = std::string(b.parameter) + (negative > 0 ? "_neg" : positive > 0 ? "_pos" : "_zero")});
+  clip->AnimateBlendShape(b.path, b.negative, {{0.0f, negative}});
+  clip->AnimateBlendShape(b.path, b.positive, {{0.0f, positive}});
+  if (std::string(b.parameter) == "smile_x") clip->AnimateBlendShape(kHeadPath, m::kCheeksPuff, {{0.0f, cheeks}});
+  return clip;
+}
+
+}  // namespace
+
+std::shared_ptr<gz::AnimatorController> MakeCharacterController(const CharacterDef& character,
+                                                                const IdleRest& rest) {
+  auto c = gz::AnimatorController::Make(character.name);
+  for (const FaceShapeBinding& b : kFaceShapes) c->AddFloat(b.parameter);
+  c->AddTrigger(kPoseIdleTrigger);
+
+  c->AddState({.name = kIdleState, .clip = IdleClip(rest)});
+  c->AddTransition({.from = gz::kAnyState,
+                    .to = kIdleState,
+                    .conditions = {gz::Condition::Trigger(kPoseIdleTrigger)},
+                    .duration = 0.3f});
+
+  for (const FaceShapeBinding& b : kFaceShapes) {
+    const int layer = c->AddLayer({.name = b.parameter, .weight = 1.0f, .blending = gz::LayerBlending::Additive});
+    // A wide smile rounds the cheeks up too.
+    c->AddState({.name = b.parameter,
+                 .blend = gz::BlendTree1D{.parameter = b.parameter,
+                                          .children = {{-1.0f, ShapePose(b, 100.0f, 0.0f, 0.0f)},
+                                                       {0.0f, ShapePose(b, 0.0f, 0.0f, 0.0f)},
+                                                       {1.0f, ShapePose(b, 0.0f, 100.0f, 70.0f)}}},
+                 .layer = layer});
+  }
+  return c;
+}
+
+}  // namespace grimzel

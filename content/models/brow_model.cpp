@@ -1,0 +1,77 @@
+#include "content/models/brow_model.h"
+
+#include <cmath>
+#include <vector>
+
+#include "content/models/detail/mesh_builder.h"
+#include "engine/math/mathf.h"
+
+namespace grimzel::models {
+
+namespace {
+
+using gz::Vec2;
+using gz::Vec3;
+
+// A pose of one brow on the face: lifted by `dy`, turned by `turn` degrees (positive lowers the
+// inner end), arched by `arch`.
+struct BrowPose {
+  float dy = 0.0f;
+  float turn = 0.0f;
+  float arch = 0.05f;
+};
+
+constexpr int kAlong = 22, kAcross = 8;
+
+// Positions of both brows in one pose; the order of vertices is the same for every pose.
+std::vector<Vec3> BrowPositions(const HeadShape& shape, const BrowDef& def, const BrowPose& pose) {
+  std::vector<Vec3> out;
+  for (int side : {1, -1}) {
+    const Vec2 centre{static_cast<float>(side) * def.x, def.y};
+    // Turned in the brow's own frame, then mirrored for the left brow with everything else.
+    const float turn = pose.turn * gz::kDeg2Rad;
+    const float c = std::cos(turn), s = std::sin(turn);
+    for (int i = 0; i <= kAlong; ++i) {
+      // u runs from the inner end (-1) to the outer end (1).
+      const float u = -1.0f + 2.0f * static_cast<float>(i) / kAlong;
+      const float half = 0.5f * def.thickness * std::sqrt(std::fmax(0.0f, 1.0f - u * u * u * u));
+      for (int j = 0; j <= kAcross; ++j) {
+        const float v = -1.0f + 2.0f * static_cast<float>(j) / kAcross;
+        const Vec2 local{u * 0.5f * def.length, pose.arch * (1.0f - u * u) + v * std::fmax(half, 0.004f)};
+        const Vec2 turned{local.x * c - local.y * s, local.x * s + local.y * c};
+        const Vec2 face{centre.x + static_cast<float>(side) * turned.x, centre.y + turned.y + pose.dy};
+        // A soft pillow across the bar, thickest along its middle.
+        const float rise = 0.012f + 0.04f * std::sqrt(std::fmax(0.0f, 1.0f - v * v)) * (half / (0.5f * def.thickness));
+        out.push_back(shape.FacePoint(face, rise));
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::shared_ptr<gz::Mesh> MakeBrowMesh(const HeadShape& shape, const BrowDef& brows, const Palette& colours) {
+  MeshBuilder b;
+  const std::vector<Vec3> rest = BrowPositions(shape, brows, {});
+  for (const Vec3& p : rest) b.Add(p, colours.brows);
+  const int per_brow = (kAlong + 1) * (kAcross + 1);
+  for (int brow = 0; brow < 2; ++brow) {
+    std::vector<std::vector<uint32_t>> rows;
+    for (int i = 0; i <= kAlong; ++i) {
+      std::vector<uint32_t> row;
+      for (int j = 0; j <= kAcross; ++j)
+        row.push_back(static_cast<uint32_t>(brow * per_brow + i * (kAcross + 1) + j));
+      rows.push_back(std::move(row));
+    }
+    b.Grid(rows, [&](int i, int j) { return shape.Normal(b.positions[rows[static_cast<size_t>(i)][static_cast<size_t>(j)]]); });
+  }
+  std::shared_ptr<gz::Mesh> mesh = b.Build("Brows");
+  AddShape(*mesh, kBrowsUp, BrowPositions(shape, brows, {.dy = 0.2f, .arch = 0.09f}));
+  AddShape(*mesh, kBrowsDown, BrowPositions(shape, brows, {.dy = -0.08f, .arch = 0.03f}));
+  AddShape(*mesh, kBrowsAngry, BrowPositions(shape, brows, {.dy = -0.02f, .turn = 22.0f, .arch = 0.03f}));
+  AddShape(*mesh, kBrowsSad, BrowPositions(shape, brows, {.dy = 0.04f, .turn = -20.0f, .arch = 0.06f}));
+  return mesh;
+}
+
+}  // namespace grimzel::models

@@ -1,0 +1,35 @@
+#pragma once
+// Eyes: the white eyeball, the iris with its pupil and catch-lights, and the two eyelids.
+//
+// The iris mesh is made in the eye bone's own space, where +z is the way the eye looks: the
+// bone is turned to face its look point, and the iris turns with it.
+//
+// An eyelid is a shell around the eye, hinged on the eye's x axis through its centre. Each lid
+// is made in its bone's space, with the lid's edge `rest_edge` degrees from the eye's front,
+// above the centre for the upper lid and below it for the lower one; the bone's parent turns
+// the lower lid's bone half a turn about y, so that for both lids a negative turn about the
+// bone's x axis closes the lid. The lids' parent stretches them `lid_stretch` times in height:
+// the shells then hug the eye's front while a small turn sweeps their edge across the eye.
+//
+//   turn of the lid's bone (degrees) | 0     | -rest_edge          | -(rest_edge + 30)
+//   ---------------------------------+-------+---------------------+------------------------
+//   the lid's edge                   | open  | at the eye's centre | past the far side
+
+#include <memory>
+
+#include "content/characters/character_def.h"
+#include "engine/media/mesh.h"
+
+namespace grimzel::models {
+
+std::shared_ptr<gz::Mesh> MakeEyeballMesh(const EyeDef& eye);
+// Iris, pupil and two catch-lights in one mesh (vertex colours), in the eye bone's space.
+std::shared_ptr<gz::Mesh> MakeIrisMesh(const EyeDef& eye, const Palette& colours);
+
+enum class Lid { Upper, Lower };
+// Radius of a lid's shell in its own (unstretched) space: the upper lid lies just outside the
+// lower one, so a closed eye shows the upper lid's lash line.
+float LidRadius(const EyeDef& eye, Lid lid);
+std::shared_ptr<gz::Mesh> MakeLidMesh(const EyeDef& eye, const Palette& colours, Lid lid);
+
+}  // namespace grimzel::models

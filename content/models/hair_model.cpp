@@ -1,0 +1,139 @@
+#include "content/models/hair_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+#include "content/models/detail/mesh_builder.h"
+#include "engine/math/mathf.h"
+
+namespace grimzel::models {
+
+namespace {
+
+using gz::Color;
+using gz::Vec3;
+
+// A tapering tube along a quadratic curve from `root` through `bend` to `tip`, closed at both
+// ends; `radius(t)` gives its thickness along the way (t from 0 at the root to 1 at the tip).
+template <class Radius>
+void AddTube(MeshBuilder& b, Vec3 root, Vec3 bend, Vec3 tip, Radius radius, Color base, Color end) {
+  constexpr int kSteps = 16, kSegments = 14;
+  auto at = [&](float t) {
+    const float u = 1.0f - t;
+    return root * (u * u) + bend * (2.0f * u * t) + tip * (t * t);
+  };
+  std::vector<std::vector<uint32_t>> rows;
+  std::vector<Vec3> centres;
+  Vec3 side = Vec3::Cross(tip - root, Vec3{0.3f, 0.2f, 1.0f}).Normalized();
+  for (int i = 0; i <= kSteps; ++i) {
+    const float t = static_cast<float>(i) / kSteps;
+    const Vec3 c = at(t);
+    const Vec3 forward = (at(std::fmin(t + 0.01f, 1.0f)) - at(std::fmax(t - 0.01f, 0.0f))).Normalized();
+    // Keep the ring's frame turning smoothly with the curve.
+    side = (side - forward * Vec3::Dot(side, forward)).Normalized();
+    const Vec3 other = Vec3::Cross(forward, side);
+    const float r = radius(t);
+    std::vector<uint32_t> row;
+    for (int j = 0; j < kSegments; ++j) {
+      const float a = 2.0f * gz::kPi * static_cast<float>(j) / kSegments;
+      row.push_back(b.Add(c + (side * std::cos(a) + other * std::sin(a)) * r, Mix(base, end, t)));
+    }
+    rows.push_back(std::move(row));
+    centres.push_back(c);
+  }
+  b.Grid(rows, [&](int i, int j) {
+    return b.positions[rows[static_cast<size_t>(i)][static_cast<size_t>(j)]] - centres[static_cast<size_t>(i)];
+  }, /*wrap=*/true);
+  const uint32_t first = b.Add(centres.front(), base), last = b.Add(tip, end);
+  for (int j = 0; j < kSegments; ++j) {
+    const size_t k = static_cast<size_t>((j + 1) % kSegments);
+    b.Triangle(first, rows.front()[static_cast<size_t>(j)], rows.front()[k], root - bend);
+    b.Triangle(last, rows.back()[static_cast<size_t>(j)], rows.back()[k], tip - bend);
+  }
+}
+
+// A round bobble: a squashed ball sitting on the scalp.
+void AddBobble(MeshBuilder& b, Vec3 centre, Vec3 up, float radius, Color base, Color top) {
+  constexpr int kRings = 10, kSegments = 16;
+  up = up.Normalized();
+  const Vec3 side = Vec3::Cross(up, Vec3{0.2f, 0.1f, 1.0f}).Normalized();
+  const Vec3 other = Vec3::Cross(up, side);
+  std::vector<std::vector<uint32_t>> rows;
+  for (int i = 1; i < kRings; ++i) {
+    const float g = gz::kPi * static_cast<float>(i) / kRings;
+    std::vector<uint32_t> row;
+    for (int j = 0; j < kSegments; ++j) {
+      const float a = 2.0f * gz::kPi * static_cast<float>(j) / kSegments;
+      const Vec3 d = up * std::cos(g) + (side * std::cos(a) + other * std::sin(a)) * std::sin(g);
+      row.push_back(b.Add(centre + d * radius, Mix(base, top, 0.5f + 0.5f * std::cos(g))));
+    }
+    rows.push_back(std::move(row));
+  }
+  b.Grid(rows, [&](int i, int j) {
+    return b.positions[rows[static_cast<size_t>(i)][static_cast<size_t>(j)]] - centre;
+  }, true);
+  const uint32_t n = b.Add(centre + up * radius, top), s = b.Add(centre - up * radius, base);
+  for (int j = 0; j < kSegments; ++j) {
+    const size_t k = static_cast<size_t>((j + 1) % kSegments);
+    b.Triangle(n, rows.front()[static_cast<size_t>(j)], rows.front()[k], up);
+    b.Triangle(s, rows.back()[static_cast<size_t>(j)], rows.back()[k], -up);
+  }
+}
+
+struct Tuft {
+  Vec3 direction;  // where it grows from, seen from the head's centre
+  float height;    // as a fraction of the hair's size
+  Vec3 lean;       // which way its tip bends
+};
+
+}  // namespace
+
+std::shared_ptr<gz::Mesh> MakeHairMesh(const HeadShape& shape, const HairDef& hair, const Palette& colours) {
+  MeshBuilder b;
+  const Color base = Mix(colours.hair, Color::Black(), 0.18f);
+  const Color tip = Mix(colours.hair, Color::White(), 0.22f);
+  if (hair.style == HairStyle::Tuft) {
+    // The middle tuft first: the tallest, curling forward over the forehead.
+    const Tuft tufts[] = {
+        {{0.0f, 1.0f, -0.25f}, 1.05f, {0.0f, -0.1f, -1.0f}},
+        {{0.3f, 1.0f, 0.05f}, 0.78f, {0.55f, 0.05f, -0.15f}},
+        {{-0.3f, 1.0f, 0.05f}, 0.78f, {-0.55f, 0.05f, -0.15f}},
+        {{0.16f, 1.0f, 0.4f}, 0.7f, {0.15f, 0.0f, 0.5f}},
+        {{-0.16f, 1.0f, 0.4f}, 0.7f, {-0.15f, 0.0f, 0.5f}},
+        {{0.5f, 0.88f, -0.18f}, 0.55f, {0.5f, -0.05f, -0.3f}},
+        {{-0.5f, 0.88f, -0.18f}, 0.55f, {-0.5f, -0.05f, -0.3f}},
+        {{0.0f, 0.95f, 0.5f}, 0.6f, {0.0f, 0.05f, 0.6f}},
+    };
+    const int count = std::min<int>(hair.tufts, static_cast<int>(std::size(tufts)));
+    for (int i = 0; i < count; ++i) {
+      const Tuft& t = tufts[i];
+      const Vec3 scalp = shape.SurfacePoint(t.direction);
+      const Vec3 n = shape.Normal(scalp);
+      const float h = hair.size * t.height;
+      const Vec3 root = scalp - n * 0.08f;
+      const Vec3 bend = scalp + n * (0.75f * h) + t.lean * (0.1f * h);
+      const Vec3 end = scalp + n * (0.75f * h) + t.lean * (0.75f * h);
+      const float thick = hair.size * (0.34f + 0.12f * t.height);
+      AddTube(b, root, bend, end, [thick](float s) { return thick * std::pow(1.0f - 0.82f * s, 0.9f); },
+              base, tip);
+    }
+  } else {
+    // Curls: rings of bobbles over the crown.
+    const float r = hair.size * 0.32f;
+    for (int ring = 0; ring < 3; ++ring) {
+      const int count = ring == 0 ? 1 : 6 * ring;
+      const float polar = 0.38f * static_cast<float>(ring);
+      for (int k = 0; k < count; ++k) {
+        const float a = 2.0f * gz::kPi * (static_cast<float>(k) + 0.5f * ring) / static_cast<float>(count);
+        const Vec3 d{std::sin(polar) * std::cos(a), std::cos(polar), std::sin(polar) * std::sin(a) + 0.1f};
+        const Vec3 scalp = shape.SurfacePoint(d);
+        AddBobble(b, scalp + shape.Normal(scalp) * (0.4f * r), shape.Normal(scalp), r, base, tip);
+      }
+    }
+  }
+  return b.Build("Hair");
+}
+
+}  // namespace grimzel::models

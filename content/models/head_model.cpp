@@ -1,0 +1,139 @@
+#include "content/models/head_model.h"
+
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "content/models/detail/mesh_builder.h"
+#include "engine/math/mathf.h"
+
+namespace grimzel::models {
+
+namespace {
+
+using gz::Color;
+using gz::Vec2;
+using gz::Vec3;
+
+// The unit direction at an angle `gamma` from the face's centre, turned `around` the face's axis.
+Vec3 FaceAxisDirection(float gamma_deg, float around_deg) {
+  const float g = gamma_deg * gz::kDeg2Rad, a = around_deg * gz::kDeg2Rad;
+  return {std::sin(g) * std::cos(a), std::sin(g) * std::sin(a), -std::cos(g)};
+}
+
+struct Cheeks {
+  Vec3 right, left;  // surface points
+  float radius;
+};
+
+Cheeks CheeksOf(const HeadShape& shape) {
+  return {shape.FacePoint({0.86f, -0.42f}), shape.FacePoint({-0.86f, -0.42f}), 0.5f};
+}
+
+}  // namespace
+
+std::shared_ptr<gz::Mesh> MakeHeadMesh(const HeadShape& shape, const HeadMeshDef& def) {
+  MeshBuilder b;
+  const int rings = def.rings, segments = def.segments;
+  // The face's centre: one vertex at the texture's centre.
+  const uint32_t front = b.Add(shape.SurfacePoint({0, 0, -1}), Color::White(), {0.5f, 0.5f});
+  std::vector<std::vector<uint32_t>> rows;
+  for (int i = 1; i < rings; ++i) {
+    const float gamma = 180.0f * static_cast<float>(i) / static_cast<float>(rings);
+    std::vector<uint32_t> row;
+    for (int j = 0; j < segments; ++j) {
+      const Vec3 d = FaceAxisDirection(gamma, 360.0f * static_cast<float>(j) / static_cast<float>(segments));
+      // The layout is continuous all the way round, so the ring needs no seam vertex.
+      row.push_back(b.Add(shape.SurfacePoint(d), Color::White(), HeadShape::TextureCoord(d)));
+    }
+    rows.push_back(std::move(row));
+  }
+  auto outward = [&](uint32_t v) { return b.positions[v]; };  // the head is star-shaped
+  for (int j = 0; j < segments; ++j) {
+    const uint32_t a = rows.front()[static_cast<size_t>(j)];
+    const uint32_t c = rows.front()[static_cast<size_t>((j + 1) % segments)];
+    b.Triangle(front, a, c, outward(a));
+  }
+  b.Grid(rows, [&](int i, int j) { return outward(rows[static_cast<size_t>(i)][static_cast<size_t>(j)]); },
+         /*wrap=*/true);
+  // The back of the head maps to the texture's edge, a different point for every direction
+  // around, so the back pole has one vertex per segment.
+  const Vec3 back = shape.SurfacePoint({0, 0, 1});
+  for (int j = 0; j < segments; ++j) {
+    const float around = 360.0f * (static_cast<float>(j) + 0.5f) / static_cast<float>(segments);
+    const Vec3 d = FaceAxisDirection(179.999f, around);
+    const uint32_t pole = b.Add(back, Color::White(), HeadShape::TextureCoord(d));
+    const uint32_t a = rows.back()[static_cast<size_t>(j)];
+    const uint32_t c = rows.back()[static_cast<size_t>((j + 1) % segments)];
+    b.Triangle(pole, a, c, back);
+  }
+  std::shared_ptr<gz::Mesh> mesh = b.Build("Head");
+
+  // Cheeks that round up and out, as they do in a big smile.
+  const Cheeks cheeks = CheeksOf(shape);
+  std::vector<Vec3> puffed = mesh->vertices();
+  for (size_t i = 0; i < puffed.size(); ++i) {
+    const Vec3 p = puffed[i];
+    const float near = std::fmax(SmoothStep(cheeks.radius, 0.0f, Vec3::Distance(p, cheeks.right)),
+                                 SmoothStep(cheeks.radius, 0.0f, Vec3::Distance(p, cheeks.left)));
+    if (near <= 0.0f) continue;
+    puffed[i] = p + shape.Normal(p) * (0.07f * near) + Vec3{0, 0.05f * near, 0};
+  }
+  AddShape(*mesh, kCheeksPuff, puffed);
+  return mesh;
+}
+
+namespace {
+
+gz::Image PaintFace(const CharacterDef& character, int size) {
+  const HeadShape shape(character.head);
+  const Palette& pal = character.colours;
+  const Cheeks cheeks = CheeksOf(shape);
+  // A few freckles over each cheek, in face coordinates (mirrored for the left cheek).
+  const Vec2 kFreckles[] = {{0.72f, -0.2f}, {0.86f, -0.15f}, {0.99f, -0.23f}, {0.8f, -0.3f}};
+  std::vector<Vec3> freckles;
+  for (Vec2 f : kFreckles) {
+    freckles.push_back(shape.FacePoint(f));
+    freckles.push_back(shape.FacePoint({-f.x, f.y}));
+  }
+  const Color freckle = Mix(pal.skin, Color{0.72f, 0.42f, 0.3f}, 0.55f);
+
+  gz::Image image(size, size, gz::PixelFormat::RGBA8, pal.skin);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const Vec2 uv{(static_cast<float>(x) + 0.5f) / static_cast<float>(size),
+                    (static_cast<float>(y) + 0.5f) / static_cast<float>(size)};
+      const Vec3 p = shape.SurfacePoint(HeadShape::DirectionAt(uv));
+      Color c = pal.skin;
+      // Soft blush: strongest in the middle of the cheek, fading out over its radius.
+      const float blush = std::fmax(SmoothStep(cheeks.radius, 0.08f, Vec3::Distance(p, cheeks.right)),
+                                    SmoothStep(cheeks.radius, 0.08f, Vec3::Distance(p, cheeks.left)));
+      c = Mix(c, pal.blush, 0.55f * blush);
+      for (const Vec3& f : freckles) {
+        const float dot = SmoothStep(0.042f, 0.03f, Vec3::Distance(p, f));
+        if (dot > 0.0f) c = Mix(c, freckle, dot);
+      }
+      c.a = 1.0f;
+      image.SetPixel(x, y, c);
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+std::shared_ptr<gz::Texture2D> MakeFaceTexture(const CharacterDef& character, int size) {
+  static std::mutex mutex;
+  static std::map<std::pair<std::string, int>, gz::Image> made;
+  std::lock_guard lock(mutex);
+  auto key = std::make_pair(character.name, size);
+  auto it = made.find(key);
+  if (it == made.end()) it = made.emplace(key, PaintFace(character, size)).first;
+  auto texture = std::make_shared<gz::Texture2D>(it->second, character.name + "Face");
+  texture->SetWrapMode(gz::WrapMode::Clamp);
+  return texture;
+}
+
+}  // namespace grimzel::models

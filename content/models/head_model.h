@@ -1,0 +1,32 @@
+#pragma once
+// The paintable head: a closed mesh made from the head's shape, laid out in the face's texture
+// layout (head_shape.h), and its initial picture — the skin with rosy cheeks and a few freckles,
+// which painting starts from and the sponge returns to.
+//
+// The mesh's rings run around the axis through the middle of the face, so the face's centre
+// is a pole and the seam of the rings falls at the back of the head. Its one blend shape,
+// "CheeksPuff", rounds the cheeks up for a wide smile.
+
+#include <memory>
+
+#include "content/characters/character_def.h"
+#include "content/models/head_shape.h"
+#include "engine/media/mesh.h"
+#include "engine/media/texture_2d.h"
+
+namespace grimzel::models {
+
+inline constexpr const char* kCheeksPuff = "CheeksPuff";
+
+struct HeadMeshDef {
+  int rings = 54;     // from the face's centre to the back of the head
+  int segments = 72;  // around
+};
+
+std::shared_ptr<gz::Mesh> MakeHeadMesh(const HeadShape& shape, const HeadMeshDef& def = {});
+
+// The face's initial picture, `size` × `size` texels (made once per character and size, then
+// copied, so building a scene again costs a copy).
+std::shared_ptr<gz::Texture2D> MakeFaceTexture(const CharacterDef& character, int size = 1024);
+
+}  // namespace grimzel::models

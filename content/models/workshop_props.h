@@ -1,0 +1,29 @@
+#pragma once
+// The workshop's props: the backdrop behind the character, the drag points shown on the face
+// handles, and the glowing rings round the mouth that show which mouth shape is being worked on.
+
+#include <memory>
+
+#include "content/characters/character_def.h"
+#include "engine/media/mesh.h"
+#include "engine/media/texture_2d.h"
+
+namespace grimzel::models {
+
+// ---- Backdrop ----------------------------------------------------------------------------
+// Four panels side by side, one per workshop in swipe order (makeup, grimace, hair, pose),
+// each a soft gradient with a few pale bubbles. The quad is `panel_width` wide per panel and
+// centred on its object; panel i's centre lies at x = (i - 1.5) × panel_width.
+inline constexpr int kBackdropPanels = 4;
+std::shared_ptr<gz::Mesh> MakeBackdropMesh(float panel_width, float height);
+std::shared_ptr<gz::Texture2D> MakeBackdropTexture(const Palette& colours);
+
+// ---- Handles -----------------------------------------------------------------------------
+// A round drag point of radius 1 (scale it to the handle): a bright ball with a white shine.
+std::shared_ptr<gz::Mesh> MakeHandleMesh();
+
+// ---- Mouth masks -------------------------------------------------------------------------
+// A flat ring in the xy plane facing -z, between two ellipses of half sizes `inner` and `outer`.
+std::shared_ptr<gz::Mesh> MakeRingMesh(gz::Vec2 inner, gz::Vec2 outer);
+
+}  // namespace grimzel::models

@@ -1,0 +1,48 @@
+#pragma once
+// The workshop builder's two halves and what passes between them: the character (its meshes,
+// bones and animator) is built first, then the face rig that drives those bones and shapes.
+
+#include "content/characters/character_def.h"
+#include "content/models/head_shape.h"
+#include "content/scenes/detail/face_layout.h"
+
+namespace gz {
+class Animator;
+class GameObject;
+class Scene;
+}  // namespace gz
+
+namespace grimzel {
+class DragSystem;
+class GameManagerScript;
+}  // namespace grimzel
+
+namespace grimzel::workshop {
+
+// Sides are indexed 0 left, 1 right (as the camera sees them); lids 0 upper, 1 lower.
+struct CharacterParts {
+  gz::GameObject* root = nullptr;
+  gz::Animator* animator = nullptr;
+  gz::GameObject* head = nullptr;
+  gz::GameObject* nose_bone = nullptr;
+  gz::GameObject* eyeballs[2] = {};   // "Left_Eye_Collider", "Right_Eye_Collider"
+  gz::GameObject* eye_bones[2] = {};
+  gz::GameObject* lid_bones[2][2] = {};
+  gz::GameObject* ear_bones[2] = {};
+  gz::GameObject* mouth = nullptr;
+};
+
+CharacterParts BuildCharacter(gz::Scene& scene, const CharacterDef& character, const HeadShape& shape,
+                              const FaceLayout& layout);
+
+// The main camera's components the rig is wired to.
+struct Stage {
+  gz::GameObject* camera = nullptr;
+  GameManagerScript* manager = nullptr;
+  DragSystem* drag = nullptr;
+};
+
+void BuildFaceRig(gz::Scene& scene, const CharacterDef& character, const FaceLayout& layout,
+                  const CharacterParts& parts, const Stage& stage);
+
+}  // namespace grimzel::workshop
