@@ -1,5 +1,6 @@
 #include "content/scenes/demo_scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -48,10 +49,24 @@ class DemoFingerPaint : public gz::Component {
       // In front of the head, so the sparkles are seen over it.
       transform().SetPosition(Eye->ScreenToWorldPoint({touch->position.x, touch->position.y, 3.5f}));
     }
-    if (down) Head->StampAtScreenPoint(*Eye, touch->position, {.color = gz::Color::Hex(0x7B4DFF), .scale = 0.012f});
+    if (down) {
+      // A fast finger skips pixels between frames: stamps every few pixels along the way keep
+      // the stroke whole.
+      const gz::Vec2 from = painting_ ? last_ : touch->position;
+      const int steps = std::max(1, static_cast<int>(gz::Vec2::Distance(from, touch->position) / 4.0f));
+      for (int i = 1; i <= steps; ++i)
+        Head->StampAtScreenPoint(*Eye, gz::Vec2::Lerp(from, touch->position, static_cast<float>(i) / steps),
+                                 {.color = gz::Color::Hex(0x7B4DFF), .scale = 0.012f});
+      last_ = touch->position;
+    }
+    painting_ = down;
     if (down && !Sparkles->IsPlaying()) Sparkles->Play();
     if (!down && Sparkles->IsPlaying()) Sparkles->Stop();
   }
+
+ private:
+  gz::Vec2 last_;
+  bool painting_ = false;
 };
 
 // The stroke already on the face when the scene opens: a smile painted through the camera, as a

@@ -154,6 +154,13 @@ TEST_F(UiRender, AScreenOfFortyElementsCostsFewerThanTenDrawCalls) {
   StepAndRead();
   EXPECT_LT(stats().ui_draw_calls, 10);
   EXPECT_EQ(stats().ui_draw_calls, 1) << "five textures (four pictures and the glyph atlas) fit one batch";
+
+  // A still screen: no text laid out again, nothing sent again.
+  const int64_t layouts = renderer().textLayoutsMade();
+  StepAndRead();
+  EXPECT_EQ(renderer().textLayoutsMade(), layouts);
+  EXPECT_EQ(stats().vertex_upload_bytes + stats().texture_upload_bytes, 0);
+  EXPECT_EQ(stats().ui_draw_calls, 1);
 }
 
 // Asks the immediate-mode layer for a window with a label every frame.
