@@ -52,34 +52,37 @@ std::shared_ptr<gz::AnimationClip> IdleClip(const IdleRest& rest) {
   const float tau = 2.0f * gz::kPi;
   auto breath = [tau](float p) { return 0.5f - 0.5f * std::cos(tau * p); };  // 0 .. 1 .. 0
   clip->AnimateLocalScale(kBodyPath, Cycle<Vec3>([&](float p) {
-    const float b = breath(p);
-    return Vec3{1.0f + 0.012f * b, 1.0f + 0.03f * b, 1.0f + 0.012f * b};
-  }));
+                            const float b = breath(p);
+                            return Vec3{1.0f + 0.012f * b, 1.0f + 0.03f * b, 1.0f + 0.012f * b};
+                          }));
   clip->AnimateLocalPosition(kHeadPivotPath, Cycle<Vec3>([&](float p) {
-    return rest.head_pivot + Vec3{0.0f, 0.035f * breath(p), 0.0f};
-  }));
+                               return rest.head_pivot + Vec3{0.0f, 0.035f * breath(p), 0.0f};
+                             }));
   // The head sways from side to side once a cycle and nods a touch twice.
-  clip->AnimateLocalEulerAngles(kHeadPivotPath, Cycle<Vec3>([&](float p) {
-    return Vec3{0.8f * std::sin(2.0f * tau * p), 0.0f, 2.2f * std::sin(tau * p)};
-  }));
+  clip->AnimateLocalEulerAngles(
+      kHeadPivotPath, Cycle<Vec3>([&](float p) {
+        return Vec3{0.8f * std::sin(2.0f * tau * p), 0.0f, 2.2f * std::sin(tau * p)};
+      }));
   clip->AnimateLocalPosition(kLeftArmPath, Cycle<Vec3>([&](float) { return rest.left_arm; }));
   clip->AnimateLocalPosition(kRightArmPath, Cycle<Vec3>([&](float) { return rest.right_arm; }));
   clip->AnimateLocalEulerAngles(kLeftArmPath, Cycle<Vec3>([&](float p) {
-    return Vec3{0.0f, 0.0f, -(rest.arm_angle + 2.5f * breath(p))};
-  }));
+                                  return Vec3{0.0f, 0.0f, -(rest.arm_angle + 2.5f * breath(p))};
+                                }));
   clip->AnimateLocalEulerAngles(kRightArmPath, Cycle<Vec3>([&](float p) {
-    return Vec3{0.0f, 0.0f, rest.arm_angle + 2.5f * breath(p)};
-  }));
+                                  return Vec3{0.0f, 0.0f, rest.arm_angle + 2.5f * breath(p)};
+                                }));
   return clip;
 }
 
-// A single pose: each shape of the binding at its weight (0-100).
-std::shared_ptr<gz::AnimationClip> ShapePose(const FaceShapeBinding& b, float negative, float positive,
-                                            float cheeks) {
-  auto clip = gz::AnimationClip::Make({.name = std::string(b.parameter) + (negative > 0 ? "_neg" : positive > 0 ? "_pos" : "_zero")});
+// A single pose: the binding's two shapes at their weights (0-100), named after its parameter.
+std::shared_ptr<gz::AnimationClip> ShapePose(const FaceShapeBinding& b, const char* suffix,
+                                             float negative, float positive) {
+  auto clip = gz::AnimationClip::Make({.name = std::string(b.parameter) + suffix});
   clip->AnimateBlendShape(b.path, b.negative, {{0.0f, negative}});
   clip->AnimateBlendShape(b.path, b.positive, {{0.0f, positive}});
-  if (std::string(b.parameter) == "smile_x") clip->AnimateBlendShape(kHeadPath, m::kCheeksPuff, {{0.0f, cheeks}});
+  // A wide smile rounds the cheeks up too.
+  if (std::string(b.parameter) == "smile_x")
+    clip->AnimateBlendShape(kHeadPath, m::kCheeksPuff, {{0.0f, 0.7f * positive}});
   return clip;
 }
 
@@ -98,13 +101,13 @@ std::shared_ptr<gz::AnimatorController> MakeCharacterController(const CharacterD
                     .duration = 0.3f});
 
   for (const FaceShapeBinding& b : kFaceShapes) {
-    const int layer = c->AddLayer({.name = b.parameter, .weight = 1.0f, .blending = gz::LayerBlending::Additive});
-    // A wide smile rounds the cheeks up too.
+    const int layer =
+        c->AddLayer({.name = b.parameter, .weight = 1.0f, .blending = gz::LayerBlending::Additive});
     c->AddState({.name = b.parameter,
                  .blend = gz::BlendTree1D{.parameter = b.parameter,
-                                          .children = {{-1.0f, ShapePose(b, 100.0f, 0.0f, 0.0f)},
-                                                       {0.0f, ShapePose(b, 0.0f, 0.0f, 0.0f)},
-                                                       {1.0f, ShapePose(b, 0.0f, 100.0f, 70.0f)}}},
+                                          .children = {{-1.0f, ShapePose(b, "_neg", 100.0f, 0.0f)},
+                                                       {0.0f, ShapePose(b, "_zero", 0.0f, 0.0f)},
+                                                       {1.0f, ShapePose(b, "_pos", 0.0f, 100.0f)}}},
                  .layer = layer});
   }
   return c;

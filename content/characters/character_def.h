@@ -24,20 +24,21 @@ enum class HairStyle { Tuft, Curls };
 // ---- Parts -------------------------------------------------------------------------------
 struct HeadShapeDef {
   gz::Vec3 radii{1.6f, 1.56f, 1.48f};  // an ellipsoid...
-  float cheeks = 0.08f;               // ...with round cheeks, as a fraction of the radius
-  float jaw = 0.04f;                  // a fuller lower face, as a fraction of the radius
+  float cheeks = 0.08f;                // ...with round cheeks, as a fraction of the radius
+  float jaw = 0.04f;                   // a fuller lower face, as a fraction of the radius
 };
 
 struct EyeDef {
   float radius = 0.5f;
   gz::Vec2 at{0.55f, 0.24f};  // face coordinates of the right eye; the left one mirrors it
   float embed = 0.3f;         // how far the centre sits behind the head's surface
-  float iris = 0.52f;         // iris radius, as a fraction of the eye radius
-  float pupil = 0.29f;        // pupil radius, as a fraction of the eye radius
+  float iris = 0.56f;         // iris radius, as a fraction of the eye radius
+  float pupil = 0.33f;        // pupil radius, as a fraction of the eye radius
   // Eyelids: shells around the eye, turned about the eye's x axis. A stretch makes a lid taller
   // than the eye, so its turn sweeps its edge faster across the picture; the lower lid is
   // stretched less and rests a little up the eye, which makes the eyes smile. `rest_edge` is the
-  // angle of an open lid's edge above (or below) the eye's centre.
+  // angle of an open lid's edge above (or below) the eye's centre: under 30, so that a lid
+  // handle at the top of its box (a 30-degree turn) shuts the lid past the eye's centre.
   float upper_lid_stretch = 1.42f;
   float lower_lid_stretch = 1.15f;
   float rest_edge = 25.0f;  // degrees
@@ -54,20 +55,20 @@ struct EarDef {
   EarStyle style = EarStyle::Leaf;
   float length = 0.85f;  // from where it joins the head
   float width = 0.56f;
-  float height = 0.2f;   // face y of the join
-  float tilt = 18.0f;    // degrees above the horizontal
+  float height = 0.2f;  // how high on the side of the head it joins
+  float tilt = 18.0f;   // degrees above the horizontal
 };
 
 struct MouthDef {
-  float y = -0.64f;          // face y of the mouth's centre
+  float y = -0.64f;  // face y of the mouth's centre
   float half_width = 0.44f;
   float corner_lift = 0.1f;  // a resting smile
   float open = 0.22f;        // the resting opening below the centre
 };
 
 struct BrowDef {
-  float y = 1.12f;       // face y of the brows' centres
-  float x = 0.56f;       // face x of the right brow's centre
+  float y = 1.12f;  // face y of the brows' centres
+  float x = 0.56f;  // face x of the right brow's centre
   float length = 0.5f;
   float thickness = 0.14f;
 };
@@ -80,7 +81,7 @@ struct HairDef {
 
 struct BodyDef {
   gz::Vec3 torso{1.05f, 1.25f, 0.85f};  // radii
-  float neck = 1.5f;  // distance from the head's centre down to the neck
+  float neck = 1.5f;                    // distance from the head's centre down to the neck
 };
 
 struct Palette {

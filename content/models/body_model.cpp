@@ -49,9 +49,12 @@ BodyModel MakeBody(const BodyDef& def, const Palette& colours) {
       b.Triangle(top, rows.front()[static_cast<size_t>(j)], rows.front()[k], {0, 1, 0});
       b.Triangle(bottom, rows.back()[static_cast<size_t>(j)], rows.back()[k], {0, -1, 0});
     }
-    b.Grid(rows, [&](int i, int j) {
-      return b.positions[rows[static_cast<size_t>(i)][static_cast<size_t>(j)]] - centre;
-    }, true);
+    b.Grid(
+        rows,
+        [&](int i, int j) {
+          return b.positions[rows[static_cast<size_t>(i)][static_cast<size_t>(j)]] - centre;
+        },
+        true);
     m.torso = b.Build("Torso");
   }
 
@@ -76,7 +79,9 @@ BodyModel MakeBody(const BodyDef& def, const Palette& colours) {
       const float x = rad * std::cos(a), y = cy + rad * std::sin(a);
       ring.push_back(b.Add({x, y, front_z(x, y)}, colours.collar));
     }
-    for (int k = 0; k < 10; ++k) b.Triangle(centre, ring[static_cast<size_t>(k)], ring[static_cast<size_t>((k + 1) % 10)], {0, 0, -1});
+    for (int k = 0; k < 10; ++k)
+      b.Triangle(centre, ring[static_cast<size_t>(k)], ring[static_cast<size_t>((k + 1) % 10)],
+                 {0, 0, -1});
     m.star = b.Build("Star");
   }
 
@@ -93,17 +98,21 @@ BodyModel MakeBody(const BodyDef& def, const Palette& colours) {
       std::vector<uint32_t> row;
       for (int j = 0; j < kTube; ++j) {
         const float t = 2.0f * gz::kPi * static_cast<float>(j) / kTube;
-        row.push_back(b.Add(centre + dir * (ring_r + tube * std::cos(t)) + Vec3{0, tube * 0.8f * std::sin(t), 0},
-                            colours.collar));
+        row.push_back(b.Add(
+            centre + dir * (ring_r + tube * std::cos(t)) + Vec3{0, tube * 0.8f * std::sin(t), 0},
+            colours.collar));
       }
       rows.push_back(std::move(row));
     }
     rows.push_back(rows.front());
-    b.Grid(rows, [&](int i, int j) {
-      const float a = 2.0f * gz::kPi * static_cast<float>(i) / kAround;
-      const Vec3 ring_point = centre + Vec3{std::cos(a), 0, std::sin(a)} * ring_r;
-      return b.positions[rows[static_cast<size_t>(i)][static_cast<size_t>(j)]] - ring_point;
-    }, true);
+    b.Grid(
+        rows,
+        [&](int i, int j) {
+          const float a = 2.0f * gz::kPi * static_cast<float>(i) / kAround;
+          const Vec3 ring_point = centre + Vec3{std::cos(a), 0, std::sin(a)} * ring_r;
+          return b.positions[rows[static_cast<size_t>(i)][static_cast<size_t>(j)]] - ring_point;
+        },
+        true);
     m.collar = b.Build("Collar");
   }
 
@@ -113,7 +122,8 @@ BodyModel MakeBody(const BodyDef& def, const Palette& colours) {
   m.neck = gz::CreateCylinderMesh({.radius = 0.32f, .height = 0.7f, .segments = 20});
   paint(m.neck, colours.skin);
   m.arm_length = 1.25f;
-  m.arm = gz::CreateCapsuleMesh({.radius = 0.22f, .height = m.arm_length, .segments = 18, .cap_rings = 6});
+  m.arm = gz::CreateCapsuleMesh(
+      {.radius = 0.22f, .height = m.arm_length, .segments = 18, .cap_rings = 6});
   paint(m.arm, colours.shirt);
   m.hand = gz::CreateSphereMesh({.radius = 0.25f, .segments = 18, .rings = 12});
   paint(m.hand, colours.skin);

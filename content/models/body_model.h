@@ -11,7 +11,7 @@
 namespace grimzel::models {
 
 struct BodyModel {
-  std::shared_ptr<gz::Mesh> torso;   // origin at the bottom of the torso
+  std::shared_ptr<gz::Mesh> torso;  // origin at the bottom of the torso
   float torso_height = 0.0f;
   std::shared_ptr<gz::Mesh> star;    // lies on the torso's front, in the torso's space
   std::shared_ptr<gz::Mesh> collar;  // in the torso's space

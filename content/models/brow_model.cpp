@@ -37,11 +37,14 @@ std::vector<Vec3> BrowPositions(const HeadShape& shape, const BrowDef& def, cons
       const float half = 0.5f * def.thickness * std::sqrt(std::fmax(0.0f, 1.0f - u * u * u * u));
       for (int j = 0; j <= kAcross; ++j) {
         const float v = -1.0f + 2.0f * static_cast<float>(j) / kAcross;
-        const Vec2 local{u * 0.5f * def.length, pose.arch * (1.0f - u * u) + v * std::fmax(half, 0.004f)};
+        const Vec2 local{u * 0.5f * def.length,
+                         pose.arch * (1.0f - u * u) + v * std::fmax(half, 0.004f)};
         const Vec2 turned{local.x * c - local.y * s, local.x * s + local.y * c};
-        const Vec2 face{centre.x + static_cast<float>(side) * turned.x, centre.y + turned.y + pose.dy};
+        const Vec2 face{centre.x + static_cast<float>(side) * turned.x,
+                        centre.y + turned.y + pose.dy};
         // A soft pillow across the bar, thickest along its middle.
-        const float rise = 0.012f + 0.04f * std::sqrt(std::fmax(0.0f, 1.0f - v * v)) * (half / (0.5f * def.thickness));
+        const float rise = 0.012f + 0.04f * std::sqrt(std::fmax(0.0f, 1.0f - v * v)) *
+                                        (half / (0.5f * def.thickness));
         out.push_back(shape.FacePoint(face, rise));
       }
     }
@@ -51,7 +54,8 @@ std::vector<Vec3> BrowPositions(const HeadShape& shape, const BrowDef& def, cons
 
 }  // namespace
 
-std::shared_ptr<gz::Mesh> MakeBrowMesh(const HeadShape& shape, const BrowDef& brows, const Palette& colours) {
+std::shared_ptr<gz::Mesh> MakeBrowMesh(const HeadShape& shape, const BrowDef& brows,
+                                       const Palette& colours) {
   MeshBuilder b;
   const std::vector<Vec3> rest = BrowPositions(shape, brows, {});
   for (const Vec3& p : rest) b.Add(p, colours.brows);
@@ -64,13 +68,17 @@ std::shared_ptr<gz::Mesh> MakeBrowMesh(const HeadShape& shape, const BrowDef& br
         row.push_back(static_cast<uint32_t>(brow * per_brow + i * (kAcross + 1) + j));
       rows.push_back(std::move(row));
     }
-    b.Grid(rows, [&](int i, int j) { return shape.Normal(b.positions[rows[static_cast<size_t>(i)][static_cast<size_t>(j)]]); });
+    b.Grid(rows, [&](int i, int j) {
+      return shape.Normal(b.positions[rows[static_cast<size_t>(i)][static_cast<size_t>(j)]]);
+    });
   }
   std::shared_ptr<gz::Mesh> mesh = b.Build("Brows");
-  AddShape(*mesh, kBrowsUp, BrowPositions(shape, brows, {.dy = 0.2f, .arch = 0.09f}));
+  AddShape(*mesh, kBrowsUp, BrowPositions(shape, brows, {.dy = 0.15f, .arch = 0.09f}));
   AddShape(*mesh, kBrowsDown, BrowPositions(shape, brows, {.dy = -0.08f, .arch = 0.03f}));
-  AddShape(*mesh, kBrowsAngry, BrowPositions(shape, brows, {.dy = -0.02f, .turn = 22.0f, .arch = 0.03f}));
-  AddShape(*mesh, kBrowsSad, BrowPositions(shape, brows, {.dy = 0.04f, .turn = -20.0f, .arch = 0.06f}));
+  AddShape(*mesh, kBrowsAngry,
+           BrowPositions(shape, brows, {.dy = -0.02f, .turn = 22.0f, .arch = 0.03f}));
+  AddShape(*mesh, kBrowsSad,
+           BrowPositions(shape, brows, {.dy = 0.04f, .turn = -20.0f, .arch = 0.06f}));
   return mesh;
 }
 

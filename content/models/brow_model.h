@@ -26,6 +26,7 @@ inline constexpr const char* kBrowsAngry = "BrowsAngry";
 inline constexpr const char* kBrowsSad = "BrowsSad";
 
 // Made in the head's space.
-std::shared_ptr<gz::Mesh> MakeBrowMesh(const HeadShape& shape, const BrowDef& brows, const Palette& colours);
+std::shared_ptr<gz::Mesh> MakeBrowMesh(const HeadShape& shape, const BrowDef& brows,
+                                       const Palette& colours);
 
 }  // namespace grimzel::models

@@ -46,12 +46,14 @@ std::shared_ptr<gz::Mesh> MakeEarMesh(const EarDef& ear, const Palette& colours,
       const float ca = std::cos(a), sa = std::sin(a);
       // The front face is hollowed a little: the inside of the ear.
       const float facing = -sa;  // 1 on the side towards the camera
-      const float hollow = facing > 0.0f ? 1.0f - 0.55f * SmoothStep(0.8f, 0.2f, std::fabs(ca)) : 1.0f;
-      const Vec3 p = c + across * (w * ca) + towards_camera * (h * facing * hollow) +
-                     Vec3{0, 0, h * 0.15f};
-      const float inside = facing > 0.25f ? SmoothStep(0.75f, 0.45f, std::fabs(ca)) *
-                                                SmoothStep(0.12f, 0.3f, t) * SmoothStep(0.95f, 0.75f, t)
-                                          : 0.0f;
+      const float hollow =
+          facing > 0.0f ? 1.0f - 0.55f * SmoothStep(0.8f, 0.2f, std::fabs(ca)) : 1.0f;
+      const Vec3 p =
+          c + across * (w * ca) + towards_camera * (h * facing * hollow) + Vec3{0, 0, h * 0.15f};
+      const float inside = facing > 0.25f
+                               ? SmoothStep(0.75f, 0.45f, std::fabs(ca)) *
+                                     SmoothStep(0.12f, 0.3f, t) * SmoothStep(0.95f, 0.75f, t)
+                               : 0.0f;
       row.push_back(b.Add(p, Mix(colours.skin, colours.ear_inside, inside)));
     }
     rows.push_back(std::move(row));

@@ -37,9 +37,14 @@ void AddCap(MeshBuilder& b, float radius, Vec3 axis, const std::vector<float>& a
     rows.push_back(std::move(row));
   }
   for (int s = 0; s < segments; ++s)
-    b.Triangle(centre, rows[0][static_cast<size_t>(s)], rows[0][static_cast<size_t>((s + 1) % segments)], axis);
-  b.Grid(rows, [&](int i, int j) { return b.positions[rows[static_cast<size_t>(i)][static_cast<size_t>(j)]]; },
-         /*wrap=*/true);
+    b.Triangle(centre, rows[0][static_cast<size_t>(s)],
+               rows[0][static_cast<size_t>((s + 1) % segments)], axis);
+  b.Grid(
+      rows,
+      [&](int i, int j) {
+        return b.positions[rows[static_cast<size_t>(i)][static_cast<size_t>(j)]];
+      },
+      /*wrap=*/true);
 }
 
 }  // namespace
@@ -98,7 +103,8 @@ std::shared_ptr<gz::Mesh> MakeLidMesh(const EyeDef& eye, const Palette& colours,
   // shifts the first angle, so the whole lid slides over the eye as one; the edge, at a fixed
   // first angle, is an arch that meets the eye's equator at its corners, where the lids meet.
   // The lid reaches far enough back that the two closed lids overlap over the whole eye.
-  const std::vector<float> rows{0.0f, 0.02f, 0.04f, 0.04f, 0.1f, 0.18f, 0.27f, 0.36f, 0.46f, 0.58f, 0.7f, 0.85f, 1.0f};
+  const std::vector<float> rows{0.0f,  0.02f, 0.04f, 0.04f, 0.1f,  0.18f, 0.27f,
+                                0.36f, 0.46f, 0.58f, 0.7f,  0.85f, 1.0f};
   constexpr float kReach = 84.0f;   // degrees the lid spans from its edge back
   constexpr float kCorner = 86.0f;  // degrees towards each corner
   constexpr int kColumns = 40;

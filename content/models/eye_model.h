@@ -4,16 +4,22 @@
 // The iris mesh is made in the eye bone's own space, where +z is the way the eye looks: the
 // bone is turned to face its look point, and the iris turns with it.
 //
-// An eyelid is a shell around the eye, hinged on the eye's x axis through its centre. Each lid
-// is made in its bone's space, with the lid's edge `rest_edge` degrees from the eye's front,
+// An eyelid is a shell just outside the eye, hinged on the eye's x axis through its centre.
+// Each lid is made in its bone's space, its edge `rest_edge` degrees from the eye's front,
 // above the centre for the upper lid and below it for the lower one; the bone's parent turns
 // the lower lid's bone half a turn about y, so that for both lids a negative turn about the
-// bone's x axis closes the lid. The lids' parent stretches them `lid_stretch` times in height:
-// the shells then hug the eye's front while a small turn sweeps their edge across the eye.
+// bone's x axis closes the lid. A parent above that stretches each lid in height
+// (`upper_lid_stretch`, `lower_lid_stretch`): a stretched shell still hugs the eye's front
+// while a small turn sweeps its edge across the eye.
 //
-//   turn of the lid's bone (degrees) | 0     | -rest_edge          | -(rest_edge + 30)
-//   ---------------------------------+-------+---------------------+------------------------
-//   the lid's edge                   | open  | at the eye's centre | past the far side
+//   turn of the lid's bone (degrees) | 0      | -rest_edge          | -30                   | -60
+//   ---------------------------------+--------+---------------------+-----------------------+--------
+//   the lid's edge                   | open   | at the eye's centre | just past the centre  | both
+//                                    |        |                     |                       | lids
+//                                    shut
+//
+// The edge arches down to the eye's corners, which lie on the hinge's axis: the two lids meet
+// there, as real ones do.
 
 #include <memory>
 

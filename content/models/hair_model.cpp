@@ -30,7 +30,8 @@ void AddTube(MeshBuilder& b, Vec3 root, Vec3 bend, Vec3 tip, Radius radius, Colo
   for (int i = 0; i <= kSteps; ++i) {
     const float t = static_cast<float>(i) / kSteps;
     const Vec3 c = at(t);
-    const Vec3 forward = (at(std::fmin(t + 0.01f, 1.0f)) - at(std::fmax(t - 0.01f, 0.0f))).Normalized();
+    const Vec3 forward =
+        (at(std::fmin(t + 0.01f, 1.0f)) - at(std::fmax(t - 0.01f, 0.0f))).Normalized();
     // Keep the ring's frame turning smoothly with the curve.
     side = (side - forward * Vec3::Dot(side, forward)).Normalized();
     const Vec3 other = Vec3::Cross(forward, side);
@@ -43,9 +44,13 @@ void AddTube(MeshBuilder& b, Vec3 root, Vec3 bend, Vec3 tip, Radius radius, Colo
     rows.push_back(std::move(row));
     centres.push_back(c);
   }
-  b.Grid(rows, [&](int i, int j) {
-    return b.positions[rows[static_cast<size_t>(i)][static_cast<size_t>(j)]] - centres[static_cast<size_t>(i)];
-  }, /*wrap=*/true);
+  b.Grid(
+      rows,
+      [&](int i, int j) {
+        return b.positions[rows[static_cast<size_t>(i)][static_cast<size_t>(j)]] -
+               centres[static_cast<size_t>(i)];
+      },
+      /*wrap=*/true);
   const uint32_t first = b.Add(centres.front(), base), last = b.Add(tip, end);
   for (int j = 0; j < kSegments; ++j) {
     const size_t k = static_cast<size_t>((j + 1) % kSegments);
@@ -71,9 +76,12 @@ void AddBobble(MeshBuilder& b, Vec3 centre, Vec3 up, float radius, Color base, C
     }
     rows.push_back(std::move(row));
   }
-  b.Grid(rows, [&](int i, int j) {
-    return b.positions[rows[static_cast<size_t>(i)][static_cast<size_t>(j)]] - centre;
-  }, true);
+  b.Grid(
+      rows,
+      [&](int i, int j) {
+        return b.positions[rows[static_cast<size_t>(i)][static_cast<size_t>(j)]] - centre;
+      },
+      true);
   const uint32_t n = b.Add(centre + up * radius, top), s = b.Add(centre - up * radius, base);
   for (int j = 0; j < kSegments; ++j) {
     const size_t k = static_cast<size_t>((j + 1) % kSegments);
@@ -90,7 +98,8 @@ struct Tuft {
 
 }  // namespace
 
-std::shared_ptr<gz::Mesh> MakeHairMesh(const HeadShape& shape, const HairDef& hair, const Palette& colours) {
+std::shared_ptr<gz::Mesh> MakeHairMesh(const HeadShape& shape, const HairDef& hair,
+                                       const Palette& colours) {
   MeshBuilder b;
   const Color base = Mix(colours.hair, Color::Black(), 0.18f);
   const Color tip = Mix(colours.hair, Color::White(), 0.22f);
@@ -115,9 +124,13 @@ std::shared_ptr<gz::Mesh> MakeHairMesh(const HeadShape& shape, const HairDef& ha
       const Vec3 root = scalp - n * 0.08f;
       const Vec3 bend = scalp + n * (0.75f * h) + t.lean * (0.1f * h);
       const Vec3 end = scalp + n * (0.75f * h) + t.lean * (0.75f * h);
-      const float thick = hair.size * (0.34f + 0.12f * t.height);
-      AddTube(b, root, bend, end, [thick](float s) { return thick * std::pow(1.0f - 0.82f * s, 0.9f); },
-              base, tip);
+      const float thick = hair.size * (0.27f + 0.1f * t.height);
+      AddTube(
+          b, root, bend, end,
+          [thick](float s) {
+            return thick * std::fmax(0.03f, std::pow(1.0f - s, 0.6f) * (1.0f + 0.35f * s));
+          },
+          base, tip);
     }
   } else {
     // Curls: rings of bobbles over the crown.
@@ -126,8 +139,10 @@ std::shared_ptr<gz::Mesh> MakeHairMesh(const HeadShape& shape, const HairDef& ha
       const int count = ring == 0 ? 1 : 6 * ring;
       const float polar = 0.38f * static_cast<float>(ring);
       for (int k = 0; k < count; ++k) {
-        const float a = 2.0f * gz::kPi * (static_cast<float>(k) + 0.5f * ring) / static_cast<float>(count);
-        const Vec3 d{std::sin(polar) * std::cos(a), std::cos(polar), std::sin(polar) * std::sin(a) + 0.1f};
+        const float a =
+            2.0f * gz::kPi * (static_cast<float>(k) + 0.5f * ring) / static_cast<float>(count);
+        const Vec3 d{std::sin(polar) * std::cos(a), std::cos(polar),
+                     std::sin(polar) * std::sin(a) + 0.1f};
         const Vec3 scalp = shape.SurfacePoint(d);
         AddBobble(b, scalp + shape.Normal(scalp) * (0.4f * r), shape.Normal(scalp), r, base, tip);
       }

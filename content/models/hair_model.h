@@ -12,6 +12,7 @@
 
 namespace grimzel::models {
 
-std::shared_ptr<gz::Mesh> MakeHairMesh(const HeadShape& shape, const HairDef& hair, const Palette& colours);
+std::shared_ptr<gz::Mesh> MakeHairMesh(const HeadShape& shape, const HairDef& hair,
+                                       const Palette& colours);
 
 }  // namespace grimzel::models

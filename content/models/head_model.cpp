@@ -44,7 +44,10 @@ std::shared_ptr<gz::Mesh> MakeHeadMesh(const HeadShape& shape, const HeadMeshDef
     const float gamma = 180.0f * static_cast<float>(i) / static_cast<float>(rings);
     std::vector<uint32_t> row;
     for (int j = 0; j < segments; ++j) {
-      const Vec3 d = FaceAxisDirection(gamma, 360.0f * static_cast<float>(j) / static_cast<float>(segments));
+      // Half a segment round, so no edge lies in the face's middle planes: a ray through the
+      // exact middle of the face then crosses a triangle, not the edge between two.
+      const Vec3 d = FaceAxisDirection(
+          gamma, 360.0f * (static_cast<float>(j) + 0.5f) / static_cast<float>(segments));
       // The layout is continuous all the way round, so the ring needs no seam vertex.
       row.push_back(b.Add(shape.SurfacePoint(d), Color::White(), HeadShape::TextureCoord(d)));
     }
@@ -56,13 +59,15 @@ std::shared_ptr<gz::Mesh> MakeHeadMesh(const HeadShape& shape, const HeadMeshDef
     const uint32_t c = rows.front()[static_cast<size_t>((j + 1) % segments)];
     b.Triangle(front, a, c, outward(a));
   }
-  b.Grid(rows, [&](int i, int j) { return outward(rows[static_cast<size_t>(i)][static_cast<size_t>(j)]); },
-         /*wrap=*/true);
+  b.Grid(
+      rows,
+      [&](int i, int j) { return outward(rows[static_cast<size_t>(i)][static_cast<size_t>(j)]); },
+      /*wrap=*/true);
   // The back of the head maps to the texture's edge, a different point for every direction
   // around, so the back pole has one vertex per segment.
   const Vec3 back = shape.SurfacePoint({0, 0, 1});
   for (int j = 0; j < segments; ++j) {
-    const float around = 360.0f * (static_cast<float>(j) + 0.5f) / static_cast<float>(segments);
+    const float around = 360.0f * (static_cast<float>(j) + 1.0f) / static_cast<float>(segments);
     const Vec3 d = FaceAxisDirection(179.999f, around);
     const uint32_t pole = b.Add(back, Color::White(), HeadShape::TextureCoord(d));
     const uint32_t a = rows.back()[static_cast<size_t>(j)];
@@ -108,8 +113,9 @@ gz::Image PaintFace(const CharacterDef& character, int size) {
       const Vec3 p = shape.SurfacePoint(HeadShape::DirectionAt(uv));
       Color c = pal.skin;
       // Soft blush: strongest in the middle of the cheek, fading out over its radius.
-      const float blush = std::fmax(SmoothStep(cheeks.radius, 0.08f, Vec3::Distance(p, cheeks.right)),
-                                    SmoothStep(cheeks.radius, 0.08f, Vec3::Distance(p, cheeks.left)));
+      const float blush =
+          std::fmax(SmoothStep(cheeks.radius, 0.08f, Vec3::Distance(p, cheeks.right)),
+                    SmoothStep(cheeks.radius, 0.08f, Vec3::Distance(p, cheeks.left)));
       c = Mix(c, pal.blush, 0.55f * blush);
       for (const Vec3& f : freckles) {
         const float dot = SmoothStep(0.042f, 0.03f, Vec3::Distance(p, f));

@@ -113,15 +113,14 @@ float HeadShape::MaxRadius() const {
   return r * (1.0f + 2.0f * def_.cheeks + def_.jaw);
 }
 
-float HeadShape::AngleFromFront(Vec3 direction) {
-  return Vec3::Angle(direction, Vec3::Back());
-}
+float HeadShape::AngleFromFront(Vec3 direction) { return Vec3::Angle(direction, Vec3::Back()); }
 
 Vec2 HeadShape::TextureCoord(Vec3 direction) {
   const Vec3 d = direction.Normalized();
   const float gamma = AngleFromFront(d);  // degrees
-  const float radius = gamma <= 90.0f ? kFrontSquare * gamma / 90.0f
-                                      : kFrontSquare + (1.0f - kFrontSquare) * (gamma - 90.0f) / 90.0f;
+  const float radius = gamma <= 90.0f
+                           ? kFrontSquare * gamma / 90.0f
+                           : kFrontSquare + (1.0f - kFrontSquare) * (gamma - 90.0f) / 90.0f;
   const float around = std::atan2(d.y, d.x);
   const Vec2 square = DiscToSquare({radius * std::cos(around), radius * std::sin(around)});
   return {gz::Clamp01(0.5f + 0.5f * square.x), gz::Clamp01(0.5f + 0.5f * square.y)};

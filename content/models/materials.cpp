@@ -2,7 +2,8 @@
 
 namespace grimzel::models {
 
-std::shared_ptr<gz::Material> Toon(std::string name, gz::Color color, std::shared_ptr<gz::Texture> texture) {
+std::shared_ptr<gz::Material> Toon(std::string name, gz::Color color,
+                                   std::shared_ptr<gz::Texture> texture) {
   auto m = std::make_shared<gz::Material>(gz::ShaderKind::ToonLit, std::move(name));
   m->SetColor("_Color", color);
   // A warm, light shadow band: the characters stay soft and friendly on their dark side.
@@ -17,7 +18,8 @@ std::shared_ptr<gz::Material> ToonWhite(std::string name, gz::Color color) {
   return m;
 }
 
-std::shared_ptr<gz::Material> Flat(std::string name, gz::Color color, std::shared_ptr<gz::Texture> texture) {
+std::shared_ptr<gz::Material> Flat(std::string name, gz::Color color,
+                                   std::shared_ptr<gz::Texture> texture) {
   auto m = std::make_shared<gz::Material>(gz::ShaderKind::Unlit, std::move(name));
   m->SetColor("_Color", color);
   if (texture) m->SetMainTexture(std::move(texture));

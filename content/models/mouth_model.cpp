@@ -35,12 +35,14 @@ struct MouthCurves {
   float Right(float s) const { return std::fmax(s, 0.0f); }
   float Left(float s) const { return std::fmax(-s, 0.0f); }
   float X(float s) const {
-    return width * s * (1.0f + stretch_right * Right(s) * Right(s) + stretch_left * Left(s) * Left(s));
+    return width * s *
+           (1.0f + stretch_right * Right(s) * Right(s) + stretch_left * Left(s) * Left(s));
   }
   float Line(float s) const {
     const float r = 0.5f * (1.0f + s), l = 0.5f * (1.0f - s);
     return y + lift_right * r * r + lift_left * l * l +
-           zigzag * std::sin(2.0f * gz::kPi * s) * std::sqrt(std::fmax(0.0f, 1.0f - s * s)) + slant * s;
+           zigzag * std::sin(2.0f * gz::kPi * s) * std::sqrt(std::fmax(0.0f, 1.0f - s * s)) +
+           slant * s;
   }
   float Upper(float s) const { return Line(s) + upper_arch * (1.0f - s * s); }
   float Lower(float s) const {
@@ -58,13 +60,13 @@ constexpr float kInsideRise = 0.012f;  // ...more than the inside of the mouth
 enum Row {
   kUpperRim,
   kUpperLip,
-  kUpperEdge,   // the opening starts: the top of the teeth
+  kUpperEdge,  // the opening starts: the top of the teeth
   kTeethEnd,
   kTeethBelow,  // the same place as kTeethEnd, the inside's colour
   kInside1,
   kInside2,
   kInside3,
-  kLowerEdge,   // the opening ends
+  kLowerEdge,  // the opening ends
   kLowerLip,
   kLowerRim,
   kRowCount
@@ -153,7 +155,8 @@ MouthModel MakeMouth(const HeadShape& shape, const MouthDef& def, const Palette&
   const std::vector<Vec3> positions = MouthPositions(shape, rest);
   for (int r = 0; r < kRowCount; ++r)
     for (int i = 0; i <= kColumns; ++i)
-      b.Add(positions[static_cast<size_t>(r * (kColumns + 1) + i)], MouthColor(colours, r, ColumnS(i)));
+      b.Add(positions[static_cast<size_t>(r * (kColumns + 1) + i)],
+            MouthColor(colours, r, ColumnS(i)));
 
   auto index = [](int r, int i) { return static_cast<uint32_t>(r * (kColumns + 1) + i); };
   std::vector<std::vector<uint32_t>> rows;
@@ -175,8 +178,6 @@ MouthModel MakeMouth(const HeadShape& shape, const MouthDef& def, const Palette&
     model.layout.upper.push_back(index(kUpperEdge, i));
     model.layout.lower.push_back(index(kLowerEdge, i));
   }
-  model.centre = shape.FacePoint({0.0f, def.y - 0.5f * def.open}, kInsideRise);
-  model.rest_size = {2.0f * (def.half_width + kLip), def.open + 2.0f * kLip + def.corner_lift};
 
   // The shapes, each a whole other mouth made by changing the rest's curves.
   struct Shape {
@@ -189,43 +190,51 @@ MouthModel MakeMouth(const HeadShape& shape, const MouthDef& def, const Palette&
       {kMouthRightDown, [](MouthCurves& m) { m.lift_right -= 0.26f; }},
       {kMouthLeftUp, [](MouthCurves& m) { m.lift_left += 0.2f; }},
       {kMouthLeftDown, [](MouthCurves& m) { m.lift_left -= 0.26f; }},
-      {kSmileWide, [](MouthCurves& m) {
+      {kSmileWide,
+       [](MouthCurves& m) {
          m.width *= 1.28f;
          m.lift_right += 0.06f;
          m.lift_left += 0.06f;
          m.open += 0.05f;
        }},
-      {kSmileNarrow, [lift](MouthCurves& m) {
+      {kSmileNarrow,
+       [lift](MouthCurves& m) {
          m.width *= 0.6f;
          m.upper_arch += 0.07f;
          m.open -= 0.02f;
          m.lift_right = m.lift_left = 0.2f * lift;
        }},
-      {kSmileTall, [](MouthCurves& m) {
+      {kSmileTall,
+       [](MouthCurves& m) {
          m.open += 0.2f;
          m.upper_arch += 0.07f;
          m.width *= 0.92f;
        }},
-      {kSmileFlat, [lift](MouthCurves& m) {
+      {kSmileFlat,
+       [lift](MouthCurves& m) {
          m.open = 0.03f;
          m.upper_arch = 0.0f;
          m.lift_right = m.lift_left = 0.6f * lift;
        }},
-      {kGrinLeft, [](MouthCurves& m) {
+      {kGrinLeft,
+       [](MouthCurves& m) {
          m.stretch_left = 0.35f;
          m.open_left = 0.7f;
          m.lift_left += 0.06f;
        }},
-      {kGrinLeftIn, [](MouthCurves& m) {
+      {kGrinLeftIn,
+       [](MouthCurves& m) {
          m.stretch_left = -0.12f;
          m.lift_left += 0.08f;
        }},
-      {kGrinRight, [](MouthCurves& m) {
+      {kGrinRight,
+       [](MouthCurves& m) {
          m.stretch_right = 0.35f;
          m.open_right = 0.7f;
          m.lift_right += 0.06f;
        }},
-      {kGrinRightIn, [](MouthCurves& m) {
+      {kGrinRightIn,
+       [](MouthCurves& m) {
          m.stretch_right = -0.12f;
          m.lift_right += 0.08f;
        }},

@@ -57,8 +57,6 @@ struct MouthLayout {
 struct MouthModel {
   std::shared_ptr<gz::Mesh> mesh;
   MouthLayout layout;
-  gz::Vec3 centre;       // on the face, in the head's space
-  gz::Vec2 rest_size;    // width and height of the resting mouth, lips included
 };
 
 MouthModel MakeMouth(const HeadShape& shape, const MouthDef& mouth, const Palette& colours);

@@ -29,8 +29,10 @@ NoseModel MakeNose(const HeadShape& shape, const NoseDef& nose, const Palette& c
       const float a = 2.0f * gz::kPi * static_cast<float>(j) / kSegments;
       const Vec3 unit{std::sin(g) * std::cos(a), std::sin(g) * std::sin(a), -std::cos(g)};
       // A touch of light high on the ball, where the light falls, keeps it round and shiny.
-      const float shine = models::SmoothStep(0.55f, 0.95f, Vec3::Dot(unit, Vec3{-0.4f, 0.5f, -0.77f}));
-      row.push_back(b.Add(centre + Vec3::Scale(unit, radii), Mix(colours.nose, Color::White(), 0.35f * shine)));
+      const float shine =
+          models::SmoothStep(0.55f, 0.95f, Vec3::Dot(unit, Vec3{-0.4f, 0.5f, -0.77f}));
+      row.push_back(b.Add(centre + Vec3::Scale(unit, radii),
+                          Mix(colours.nose, Color::White(), 0.35f * shine)));
       front.push_back(-unit.z);
     }
     rows.push_back(std::move(row));
@@ -39,12 +41,16 @@ NoseModel MakeNose(const HeadShape& shape, const NoseDef& nose, const Palette& c
   front.push_back(-1.0f);
   auto out = [&](uint32_t v) { return b.positions[v] - centre; };
   for (int j = 0; j < kSegments; ++j) {
-    const uint32_t a = rows.front()[static_cast<size_t>(j)], c = rows.front()[static_cast<size_t>((j + 1) % kSegments)];
+    const uint32_t a = rows.front()[static_cast<size_t>(j)],
+                   c = rows.front()[static_cast<size_t>((j + 1) % kSegments)];
     b.Triangle(tip, a, c, out(a));
-    const uint32_t d = rows.back()[static_cast<size_t>(j)], e = rows.back()[static_cast<size_t>((j + 1) % kSegments)];
+    const uint32_t d = rows.back()[static_cast<size_t>(j)],
+                   e = rows.back()[static_cast<size_t>((j + 1) % kSegments)];
     b.Triangle(back, d, e, out(d));
   }
-  b.Grid(rows, [&](int i, int j) { return out(rows[static_cast<size_t>(i)][static_cast<size_t>(j)]); }, true);
+  b.Grid(
+      rows, [&](int i, int j) { return out(rows[static_cast<size_t>(i)][static_cast<size_t>(j)]); },
+      true);
 
   std::shared_ptr<gz::Mesh> mesh = b.Build("Nose");
   std::vector<gz::BoneWeight> weights;
@@ -54,9 +60,11 @@ NoseModel MakeNose(const HeadShape& shape, const NoseDef& nose, const Palette& c
     weights.push_back(gz::BoneWeight::Two(1, w, 0, 1.0f - w));
   }
   mesh->SetBoneWeights(std::move(weights));
-  // Bone 0 is the head, whose space the mesh is made in; bone 1 sits at the ball's centre.
-  mesh->SetBindPoses({gz::Mat4::Identity(), gz::Mat4::Translate(-centre)});
-  return {mesh, centre};
+  // Bone 0 is the head, whose space the mesh is made in; bone 1 sits just off the tip, where the
+  // nose's handle (which the bone follows) shows as a drag point on the nose.
+  const Vec3 bone = centre + Vec3{0, 0, -(radii.z + 0.04f)};
+  mesh->SetBindPoses({gz::Mat4::Identity(), gz::Mat4::Translate(-bone)});
+  return {mesh, bone};
 }
 
 }  // namespace grimzel::models

@@ -16,7 +16,7 @@ namespace grimzel::models {
 
 struct NoseModel {
   std::shared_ptr<gz::Mesh> mesh;  // bone weights and bind poses set
-  gz::Vec3 bone;                   // the nose bone's rest position (the ball's centre)
+  gz::Vec3 bone;                   // the nose bone's rest position, just off the tip
 };
 
 NoseModel MakeNose(const HeadShape& shape, const NoseDef& nose, const Palette& colours);

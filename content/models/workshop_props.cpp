@@ -23,8 +23,8 @@ std::shared_ptr<gz::Texture2D> MakeBackdropTexture(const Palette& colours) {
   constexpr int kPanelWidth = 256, kHeight = 512;
   // Each workshop's tint, mixed into the character's sky: warm pink for makeup, sunny for the
   // grimaces, sea-green for the hair wash, lilac for the poses.
-  const Color tints[kBackdropPanels] = {{1.0f, 0.78f, 0.84f}, {1.0f, 0.93f, 0.62f},
-                                        {0.68f, 0.93f, 0.86f}, {0.84f, 0.78f, 1.0f}};
+  const Color tints[kBackdropPanels] = {
+      {1.0f, 0.78f, 0.84f}, {1.0f, 0.93f, 0.62f}, {0.68f, 0.93f, 0.86f}, {0.84f, 0.78f, 1.0f}};
   gz::Image image(kPanelWidth * kBackdropPanels, kHeight, gz::PixelFormat::RGBA8, Color::White());
   struct Bubble {
     Vec2 at;
@@ -67,7 +67,8 @@ std::shared_ptr<gz::Mesh> MakeHandleMesh() {
   const Color body{1.0f, 0.55f, 0.35f};
   std::vector<Color> colors;
   for (const Vec3& p : mesh->vertices()) {
-    const float shine = SmoothStep(0.55f, 0.85f, Vec3::Dot(p.Normalized(), Vec3{-0.45f, 0.55f, -0.7f}.Normalized()));
+    const float shine = SmoothStep(
+        0.55f, 0.85f, Vec3::Dot(p.Normalized(), Vec3{-0.45f, 0.55f, -0.7f}.Normalized()));
     colors.push_back(Mix(body, Color::White(), shine));
   }
   mesh->SetColors(std::move(colors));
@@ -84,7 +85,12 @@ std::shared_ptr<gz::Mesh> MakeRingMesh(Vec2 inner, Vec2 outer) {
     rows[0].push_back(b.Add({inner.x * std::cos(a), inner.y * std::sin(a), 0}));
     rows[1].push_back(b.Add({outer.x * std::cos(a), outer.y * std::sin(a), 0}));
   }
-  b.Grid(rows, [](int, int) { return Vec3{0, 0, -1}; }, true);
+  b.Grid(
+      rows,
+      [](int, int) {
+        return Vec3{0, 0, -1};
+      },
+      true);
   return b.Build("Ring");
 }
 

@@ -4,7 +4,7 @@
 //     Body                         breathes (scale); torso, star, collar, neck, arms
 //     Legs                         legs and feet
 //     HeadPivot                    at the neck: sways
-//       Head                       paintable skinned head, mesh collider, paint layer
+//       Head                       paintable skinned head (canvas), mesh collider, paint layer
 //         Mouth, Brows             blend shapes
 //         Nose, NoseBone           the nose, skinned to the head and its bone
 //         Hair                     lags a little behind the head's turns
@@ -18,8 +18,8 @@
 #include "content/characters/character_animator.h"
 #include "content/layers.h"
 #include "content/models/body_model.h"
-#include "content/models/detail/mesh_builder.h"
 #include "content/models/brow_model.h"
+#include "content/models/detail/mesh_builder.h"
 #include "content/models/ear_model.h"
 #include "content/models/eye_model.h"
 #include "content/models/hair_model.h"
@@ -35,6 +35,7 @@
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/mesh_shapes.h"
 #include "engine/media/skinned_mesh_renderer.h"
+#include "engine/paint/paintable.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/sphere_collider.h"
 #include "game/rig/smooth_damping.h"
@@ -78,20 +79,27 @@ void BuildBody(gz::Scene& s, GameObject& root, const CharacterDef& c, IdleRest& 
     const Vec3 shoulder{sx * 0.8f * r.x, 0.78f * body.torso_height, 0.0f};
     GameObject& arm = Place(s, side == 0 ? "LeftArm" : "RightArm", b, shoulder);
     arm.transform().SetLocalEulerAngles({0, 0, sx * rest.arm_angle});
-    Draw(Place(s, std::string(SidePrefix(side)) + "ArmMesh", arm, {0, -0.5f * body.arm_length + 0.1f, 0}), body.arm, cloth);
-    Draw(Place(s, std::string(SidePrefix(side)) + "Hand", arm, {0, -body.arm_length + 0.12f, 0}), body.hand, skin);
+    Draw(Place(s, std::string(SidePrefix(side)) + "ArmMesh", arm,
+               {0, -0.5f * body.arm_length + 0.1f, 0}),
+         body.arm, cloth);
+    Draw(Place(s, std::string(SidePrefix(side)) + "Hand", arm, {0, -body.arm_length + 0.12f, 0}),
+         body.hand, skin);
     (side == 0 ? rest.left_arm : rest.right_arm) = shoulder;
   }
 
   GameObject& legs = Place(s, "Legs", root, {0, bottom, 0});
-  auto leg = gz::CreateCapsuleMesh({.radius = 0.26f, .height = 1.0f, .segments = 16, .cap_rings = 5});
+  auto leg =
+      gz::CreateCapsuleMesh({.radius = 0.26f, .height = 1.0f, .segments = 16, .cap_rings = 5});
   auto shoe = gz::CreateSphereMesh({.radius = 0.3f, .segments = 18, .rings = 12});
-  const auto trousers = models::Toon("Trousers", models::Mix(c.colours.shirt, gz::Color::Black(), 0.45f));
+  const auto trousers =
+      models::Toon("Trousers", models::Mix(c.colours.shirt, gz::Color::Black(), 0.45f));
   const auto shoes = models::Toon("Shoes", c.colours.collar);
   for (int side = 0; side < 2; ++side) {
     const float sx = side == 0 ? -1.0f : 1.0f;
-    Draw(Place(s, std::string(SidePrefix(side)) + "Leg", legs, {sx * 0.4f * r.x, -0.3f, 0}), leg, trousers);
-    GameObject& foot = Place(s, std::string(SidePrefix(side)) + "Foot", legs, {sx * 0.42f * r.x, -0.82f, -0.12f});
+    Draw(Place(s, std::string(SidePrefix(side)) + "Leg", legs, {sx * 0.4f * r.x, -0.3f, 0}), leg,
+         trousers);
+    GameObject& foot =
+        Place(s, std::string(SidePrefix(side)) + "Foot", legs, {sx * 0.42f * r.x, -0.82f, -0.12f});
     foot.transform().SetLocalScale({1.15f, 0.62f, 1.45f});
     Draw(foot, shoe, shoes);
   }
@@ -109,7 +117,8 @@ void BuildEyes(gz::Scene& s, GameObject& head, const CharacterDef& c, const Face
   for (int side = 0; side < 2; ++side) {
     const std::string p = SidePrefix(side);
     const Vec3 centre = layout.eyes[side].centre;
-    GameObject& ball = Place(s, side == 0 ? "Left_Eye_Collider" : "Right_Eye_Collider", head, centre);
+    GameObject& ball =
+        Place(s, side == 0 ? "Left_Eye_Collider" : "Right_Eye_Collider", head, centre);
     ball.SetLayer(layers::kEyes);
     ball.AddComponent<gz::SphereCollider>(c.eyes.radius);
     Draw(ball, eyeball, white);
@@ -154,9 +163,12 @@ CharacterParts BuildCharacter(gz::Scene& s, const CharacterDef& c, const HeadSha
   parts.head = &head;
   head.SetLayer(layers::kPaint);
   auto& face = head.AddComponent<gz::SkinnedMeshRenderer>(
-      models::MakeHeadMesh(shape), models::Toon("Face", gz::Color::White(), models::MakeFaceTexture(c)));
+      models::MakeHeadMesh(shape),
+      models::Toon("Face", gz::Color::White(), models::MakeFaceTexture(c)));
   face.rootBone = &head.transform();
   head.AddComponent<gz::MeshCollider>(face.sharedMesh()).FollowPose(&face);
+  // The canvas starts from the face's picture (the material's texture) and shows through it.
+  head.AddComponent<gz::Paintable>();
 
   // Face parts made in the head's space sit at its origin.
   const auto features = models::Toon("Features");
@@ -164,13 +176,15 @@ CharacterParts BuildCharacter(gz::Scene& s, const CharacterDef& c, const HeadSha
   GameObject& mouth_object = Place(s, "Mouth", head, {});
   mouth_object.AddComponent<gz::SkinnedMeshRenderer>(mouth.mesh, features);
   parts.mouth = &mouth_object;
-  Place(s, "Brows", head, {}).AddComponent<gz::SkinnedMeshRenderer>(models::MakeBrowMesh(shape, c.brows, c.colours),
-                                                                    features);
+  Place(s, "Brows", head, {})
+      .AddComponent<gz::SkinnedMeshRenderer>(models::MakeBrowMesh(shape, c.brows, c.colours),
+                                             features);
 
   const models::NoseModel nose = models::MakeNose(shape, c.nose, c.colours);
   GameObject& nose_bone = Place(s, "NoseBone", head, nose.bone);
   parts.nose_bone = &nose_bone;
-  auto& nose_renderer = Place(s, "Nose", head, {}).AddComponent<gz::SkinnedMeshRenderer>(nose.mesh, features);
+  auto& nose_renderer =
+      Place(s, "Nose", head, {}).AddComponent<gz::SkinnedMeshRenderer>(nose.mesh, features);
   nose_renderer.bones = {&head.transform(), &nose_bone.transform()};
   nose_renderer.rootBone = &nose_bone.transform();
 
@@ -184,9 +198,12 @@ CharacterParts BuildCharacter(gz::Scene& s, const CharacterDef& c, const HeadSha
   BuildEyes(s, head, c, layout, parts);
 
   for (int side = 0; side < 2; ++side) {
-    GameObject& bone = Place(s, std::string(SidePrefix(side)) + "EarBone", head, layout.ears[side].join);
+    GameObject& bone =
+        Place(s, std::string(SidePrefix(side)) + "EarBone", head, layout.ears[side].join);
     Draw(Place(s, std::string(SidePrefix(side)) + "Ear", bone, {}),
-         models::MakeEarMesh(c.ears, c.colours, side == 0 ? models::Side::Left : models::Side::Right), features);
+         models::MakeEarMesh(c.ears, c.colours,
+                             side == 0 ? models::Side::Left : models::Side::Right),
+         features);
     parts.ear_bones[side] = &bone;
   }
 

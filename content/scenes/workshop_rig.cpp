@@ -81,8 +81,15 @@ void SetBox(Limits& c, const Box& b) {
 
 class RigBuilder {
  public:
-  RigBuilder(gz::Scene& s, const CharacterDef& c, const FaceLayout& f, const CharacterParts& p, const Stage& st)
-      : s_(s), c_(c), f_(f), p_(p), st_(st), dot_(models::MakeHandleMesh()), dot_material_(models::Flat("Handle")) {}
+  RigBuilder(gz::Scene& s, const CharacterDef& c, const FaceLayout& f, const CharacterParts& p,
+             const Stage& st)
+      : s_(s),
+        c_(c),
+        f_(f),
+        p_(p),
+        st_(st),
+        dot_(models::MakeHandleMesh()),
+        dot_material_(models::Flat("Handle")) {}
 
   void Build() {
     GameObject& head = *p_.head;
@@ -129,8 +136,8 @@ class RigBuilder {
 
   // A handle at its parent's origin: a drag point `kDot` across (in the head's units, whatever
   // the parent's scale) with a ball collider `reach` in radius.
-  GameObject& Handle(std::string name, GameObject& parent, float parent_scale, float reach, int layer,
-                     float dot = kDot) {
+  GameObject& Handle(std::string name, GameObject& parent, float parent_scale, float reach,
+                     int layer, float dot = kDot) {
     GameObject& h = s_.CreateObject(std::move(name), &parent);
     const float scale = dot / parent_scale;
     h.transform().SetLocalScale({scale, scale, scale});
@@ -143,7 +150,8 @@ class RigBuilder {
   static const char* Side(int side) { return side == 0 ? "L" : "R"; }
 
   void BuildNose(GameObject& handles) {
-    GameObject& root = Place("NoseRoot", handles, f_.nose);
+    // The nose bone copies its handle's position, so the handle rests where the bone does.
+    GameObject& root = Place("NoseRoot", handles, p_.nose_bone->transform().localPosition());
     GameObject& h = Handle("NoseController", root, 1.0f, 0.3f, layers::kHandles);
     auto& b = h.AddComponent<Bone_controller>();
     b.bone = p_.nose_bone;
@@ -157,11 +165,13 @@ class RigBuilder {
     const std::string which = lid == 0 ? "top" : "bot";
     const std::string name = std::string("EyeLid_") + Side(side) + "_" + which;
     const EyeLayout& e = f_.eyes[side];
-    GameObject& root = Place(name + "_Root", handles, lid == 0 ? e.lid_top : e.lid_bottom, kLidHandleScale);
+    GameObject& root =
+        Place(name + "_Root", handles, lid == 0 ? e.lid_top : e.lid_bottom, kLidHandleScale);
     // The upper lid's handle closes its lid by moving down: its parent is turned upside down so
     // that, for both lids, closing is the handle's local +y.
     if (lid == 0) root.transform().SetLocalEulerAngles({0, 0, 180});
-    GameObject& h = Handle(name + "_Controller", root, kLidHandleScale, 0.14f, layers::kHandles, 0.08f);
+    GameObject& h =
+        Handle(name + "_Controller", root, kLidHandleScale, 0.14f, layers::kHandles, 0.08f);
     auto& b = h.AddComponent<Bone_controller>();
     b.bone = p_.lid_bones[side][lid];
     b.rotation = true;
@@ -174,7 +184,8 @@ class RigBuilder {
 
   void BuildEar(GameObject& handles, int side) {
     GameObject& root = Place(std::string(Side(side)) + "_EarRoot", handles, f_.ears[side].handle);
-    GameObject& h = Handle(std::string(Side(side)) + "_EarController", root, 1.0f, 0.34f, layers::kHandles);
+    GameObject& h =
+        Handle(std::string(Side(side)) + "_EarController", root, 1.0f, 0.34f, layers::kHandles);
     auto& b = h.AddComponent<Bone_controller>();
     b.bone = p_.ear_bones[side];
     // The ear bone aims at its handle, in front of the ear: lifting the handle rolls the ear up.
@@ -203,13 +214,15 @@ class RigBuilder {
 
   void BuildShapes(GameObject& handles, GameObject& controllers) {
     GameObject& brow_root = Place("EyebrowHandleRoot", handles, f_.brow_handle, kShapeUnit);
-    Shape(brow_root, controllers, "EyebrowHandle", "EyebrowController", f_.brow_handle, 5, kBrowSound);
+    Shape(brow_root, controllers, "EyebrowHandle", "EyebrowController", f_.brow_handle, 5,
+          kBrowSound);
     // The four mouth handles share one spot under the lower lip; only one group shows at a time.
     const char* groups[] = {"Mouth", "Smile", "Grin", "Zigzag"};
     for (int i = 0; i < 4; ++i) {
       const std::string g = groups[i];
       GameObject& parent = Place(g + "HandleParent", handles, f_.mouth_handle, kShapeUnit);
-      Shape(parent, controllers, g + "Handle", g + "Controller", f_.mouth_handle, i + 1, kMouthSound);
+      Shape(parent, controllers, g + "Handle", g + "Controller", f_.mouth_handle, i + 1,
+            kMouthSound);
     }
   }
 
@@ -232,12 +245,13 @@ class RigBuilder {
     auto& masks = row.AddComponent<ChooseMouthMode>();
     masks.Sc_MouthModeManager = st_.drag;
     const char* names[] = {"MouthMask", "SmileMask", "GrinMask", "ZigzagMask"};
-    const gz::Color tints[] = {{1.0f, 0.85f, 0.3f}, {1.0f, 0.5f, 0.7f}, {0.45f, 0.9f, 0.6f}, {0.45f, 0.75f, 1.0f}};
+    const gz::Color tints[] = {
+        {1.0f, 0.85f, 0.3f}, {1.0f, 0.5f, 0.7f}, {0.45f, 0.9f, 0.6f}, {0.45f, 0.75f, 1.0f}};
     for (int i = 0; i < 4; ++i) {
       const float grow = 1.0f + 0.09f * static_cast<float>(i);
       GameObject& mask = Place(names[i], row, {});
       mask.AddComponent<gz::MeshRenderer>(
-          models::MakeRingMesh(gz::Vec2{w + 0.12f, 0.3f} * grow, gz::Vec2{w + 0.2f, 0.38f} * grow),
+          models::MakeRingMesh(gz::Vec2{w + 0.12f, 0.22f} * grow, gz::Vec2{w + 0.2f, 0.29f} * grow),
           models::Glow(std::string(names[i]), gz::Color{tints[i].r, tints[i].g, tints[i].b, 0.0f}));
       masks.Animators.emplace_back(&mask.AddComponent<gz::Animator>(MaskController(tints[i])));
     }
@@ -254,7 +268,8 @@ class RigBuilder {
   static std::shared_ptr<gz::AnimatorController> MaskController(gz::Color tint) {
     auto pose = [tint](const char* name, float alpha) {
       auto clip = gz::AnimationClip::Make({.name = name});
-      clip->AnimateMaterialColor("", "_TintColor", {{0.0f, {tint.r, tint.g, tint.b, alpha}}}, "MeshRenderer");
+      clip->AnimateMaterialColor("", "_TintColor", {{0.0f, {tint.r, tint.g, tint.b, alpha}}},
+                                 "MeshRenderer");
       return clip;
     };
     auto c = gz::AnimatorController::Make("MouthMask");
@@ -262,8 +277,14 @@ class RigBuilder {
     c->AddTrigger("Close");
     c->AddState({.name = "closed", .clip = pose("closed", 0.0f)});
     c->AddState({.name = "open", .clip = pose("open", 0.45f)});
-    c->AddTransition({.from = "closed", .to = "open", .conditions = {gz::Condition::Trigger("Open")}, .duration = 0.15f});
-    c->AddTransition({.from = "open", .to = "closed", .conditions = {gz::Condition::Trigger("Close")}, .duration = 0.2f});
+    c->AddTransition({.from = "closed",
+                      .to = "open",
+                      .conditions = {gz::Condition::Trigger("Open")},
+                      .duration = 0.15f});
+    c->AddTransition({.from = "open",
+                      .to = "closed",
+                      .conditions = {gz::Condition::Trigger("Close")},
+                      .duration = 0.2f});
     return c;
   }
 
@@ -281,7 +302,8 @@ class RigBuilder {
     ec.EyeLayer = layers::kEyesMask;
 
     // The pupil drag reads its eyeball from the first letter of the pupil's name.
-    GameObject& pupil = Handle(std::string(Side(side)) + "_Pupil", controller, kLookScale, 0.3f, layers::kPupils, 0.07f);
+    GameObject& pupil = Handle(std::string(Side(side)) + "_Pupil", controller, kLookScale, 0.3f,
+                               layers::kPupils, 0.07f);
     pupil.tag = tags::kPupil;
     ec.Pupil = &pupil;
     auto& b = pupil.AddComponent<Bone_controller>();

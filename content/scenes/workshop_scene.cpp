@@ -61,17 +61,19 @@ void BuildWorkshopScene(gz::Scene& scene, const CharacterDef& character) {
 
   // ---- The backdrop, its grimace panel behind the character.
   gz::GameObject& backdrop = scene.CreateObject("Background3D");
-  backdrop.transform().SetPosition({BackdropDestination(kGrimaceWorkshop), kCameraAt.y, kBackdropDepth});
-  backdrop.AddComponent<gz::MeshRenderer>(models::MakeBackdropMesh(kPanelWidth, kBackdropHeight),
-                                          models::Flat("Backdrop", gz::Color::White(),
-                                                       models::MakeBackdropTexture(character.colours)));
+  backdrop.transform().SetPosition(
+      {BackdropDestination(kGrimaceWorkshop), kCameraAt.y, kBackdropDepth});
+  backdrop.AddComponent<gz::MeshRenderer>(
+      models::MakeBackdropMesh(kPanelWidth, kBackdropHeight),
+      models::Flat("Backdrop", gz::Color::White(), models::MakeBackdropTexture(character.colours)));
 
   // ---- The character and its face rig.
   const HeadShape shape(character.head);
   const workshop::FaceLayout layout = workshop::ComputeFaceLayout(character, shape);
   const workshop::CharacterParts parts = workshop::BuildCharacter(scene, character, shape, layout);
   manager.Bramko_anim = parts.animator;
-  workshop::BuildFaceRig(scene, character, layout, parts, {.camera = &cam, .manager = &manager, .drag = &drag});
+  workshop::BuildFaceRig(scene, character, layout, parts,
+                         {.camera = &cam, .manager = &manager, .drag = &drag});
 }
 
 }  // namespace grimzel

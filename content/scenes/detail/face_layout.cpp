@@ -21,7 +21,6 @@ FaceLayout ComputeFaceLayout(const CharacterDef& c, const HeadShape& shape) {
     ear.join = models::EarJoin(shape, c.ears, i == 0 ? models::Side::Left : models::Side::Right);
     ear.handle = ear.join + Vec3{side * 0.36f, 0.0f, -0.36f};
   }
-  f.nose = shape.FacePoint(c.nose.at, c.nose.out);
   f.mouth = shape.FacePoint({0.0f, c.mouth.y - 0.5f * c.mouth.open});
   f.mouth_handle = shape.FacePoint({0.0f, c.mouth.y - c.mouth.open - 0.3f}, 0.22f);
   f.brow_handle = shape.FacePoint({0.0f, c.brows.y + 0.04f}, 0.25f);

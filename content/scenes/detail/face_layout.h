@@ -25,7 +25,6 @@ struct EarLayout {
 struct FaceLayout {
   EyeLayout eyes[2];  // [0] left, [1] right, as the camera sees them
   EarLayout ears[2];
-  gz::Vec3 nose;          // the nose's bone and handle
   gz::Vec3 mouth;         // the middle of the mouth's opening
   gz::Vec3 mouth_handle;  // below the lower lip
   gz::Vec3 brow_handle;   // between the brows

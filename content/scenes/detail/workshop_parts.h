@@ -25,15 +25,15 @@ struct CharacterParts {
   gz::Animator* animator = nullptr;
   gz::GameObject* head = nullptr;
   gz::GameObject* nose_bone = nullptr;
-  gz::GameObject* eyeballs[2] = {};   // "Left_Eye_Collider", "Right_Eye_Collider"
+  gz::GameObject* eyeballs[2] = {};  // "Left_Eye_Collider", "Right_Eye_Collider"
   gz::GameObject* eye_bones[2] = {};
   gz::GameObject* lid_bones[2][2] = {};
   gz::GameObject* ear_bones[2] = {};
   gz::GameObject* mouth = nullptr;
 };
 
-CharacterParts BuildCharacter(gz::Scene& scene, const CharacterDef& character, const HeadShape& shape,
-                              const FaceLayout& layout);
+CharacterParts BuildCharacter(gz::Scene& scene, const CharacterDef& character,
+                              const HeadShape& shape, const FaceLayout& layout);
 
 // The main camera's components the rig is wired to.
 struct Stage {

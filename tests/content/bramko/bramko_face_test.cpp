@@ -17,6 +17,7 @@
 #include "engine/anim/animator.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/skinned_mesh_renderer.h"
+#include "engine/paint/paintable.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/sphere_collider.h"
@@ -46,8 +47,11 @@ TEST_F(BramkoSceneTest, TheHeadsTextureLayoutGivesTheFaceMostOfThePicture) {
   float face = 0.0f, total = 0.0f;
   const auto& idx = mesh.triangles();
   for (size_t t = 0; t + 2 < idx.size(); t += 3) {
-    const Vec3 centroid = (mesh.vertices()[idx[t]] + mesh.vertices()[idx[t + 1]] + mesh.vertices()[idx[t + 2]]) / 3.0f;
-    const float area = TriangleArea(mesh.uv()[idx[t]], mesh.uv()[idx[t + 1]], mesh.uv()[idx[t + 2]]);
+    const Vec3 centroid =
+        (mesh.vertices()[idx[t]] + mesh.vertices()[idx[t + 1]] + mesh.vertices()[idx[t + 2]]) /
+        3.0f;
+    const float area =
+        TriangleArea(mesh.uv()[idx[t]], mesh.uv()[idx[t + 1]], mesh.uv()[idx[t + 2]]);
     total += area;
     if (HeadShape::AngleFromFront(centroid) < 90.0f) face += area;
   }
@@ -57,6 +61,50 @@ TEST_F(BramkoSceneTest, TheHeadsTextureLayoutGivesTheFaceMostOfThePicture) {
   EXPECT_EQ(HeadShape::TextureCoord({0, 0, -1}), (Vec2{0.5f, 0.5f}));
   EXPECT_GT(HeadShape::TextureCoord({0, 0.5f, -1}).y, 0.5f);
   EXPECT_GT(HeadShape::TextureCoord({0.5f, 0, -1}).x, 0.5f);
+}
+
+// Strokes across the face, as a finger paints them: along any line over the face, neighbouring
+// screen points land on neighbouring points of the picture, and a stamp shows where it landed.
+TEST_F(BramkoSceneTest, AStrokeAcrossTheFaceStaysOneStrokeInTheFacesPicture) {
+  h.Step(1);
+  const Vec2 centre = Screen(Object("Head").transform().position());
+  struct Line {
+    Vec2 from, to;
+  };
+  const Line lines[] = {{centre + Vec2{-200, 40}, centre + Vec2{200, 40}},      // across the eyes
+                        {centre + Vec2{-200, -60}, centre + Vec2{200, -60}},    // across the cheeks
+                        {centre + Vec2{0, -170}, centre + Vec2{0, 220}},        // chin to forehead
+                        {centre + Vec2{-150, -150}, centre + Vec2{150, 150}}};  // corner to corner
+  for (const Line& line : lines) {
+    std::optional<Vec2> last;
+    int hits = 0;
+    for (int k = 0; k <= 100; ++k) {
+      const Vec2 p = Vec2::Lerp(line.from, line.to, k / 100.0f);
+      auto hit = gz::Physics::Raycast(h.world(), camera().ScreenPointToRay(Vec3(p, 0)),
+                                      gz::kInfiniteDistance, layers::kPaintMask);
+      if (!hit) continue;
+      ASSERT_EQ(hit->gameObject, &Object("Head"));
+      ++hits;
+      // A seam would jump across the picture; foreshortening near the outline only stretches.
+      if (last) {
+        EXPECT_LT(Vec2::Distance(*last, hit->textureCoord), 0.05f) << "at " << gz::ToString(p);
+      }
+      last = hit->textureCoord;
+    }
+    EXPECT_GT(hits, 80) << gz::ToString(line.from) << " to " << gz::ToString(line.to);
+  }
+  auto& paint = Component<gz::Paintable>("Head");
+  ASSERT_TRUE(paint.StampAtScreenPoint(camera(), centre + Vec2{-100, -60},
+                                       {.color = {0, 0, 1, 1}, .scale = 0.02f}));
+  auto hit =
+      gz::Physics::Raycast(h.world(), camera().ScreenPointToRay(Vec3(centre + Vec2{-100, -60}, 0)),
+                           gz::kInfiniteDistance, layers::kPaintMask);
+  ASSERT_TRUE(hit);
+  const gz::Image& canvas = paint.canvas().Pixels();
+  const gz::Color c = canvas.GetPixel(static_cast<int>(hit->textureCoord.x * canvas.Width()),
+                                      static_cast<int>(hit->textureCoord.y * canvas.Height()));
+  EXPECT_GT(c.b, 0.9f);
+  EXPECT_LT(c.r, 0.1f);
 }
 
 // ---- Eyelids -------------------------------------------------------------------------------
@@ -110,7 +158,8 @@ TEST_F(EyelidTest, AHandleAtTheTopOfItsBoxShutsItsLidOverTheEyesCentre) {
     auto hit = LidHit(centre);
     ASSERT_TRUE(hit) << lid.mesh;
     EXPECT_EQ(hit->gameObject, &Object(lid.mesh));
-    const float to_eye_surface = Vec3::Distance(camera().transform().position(), centre) - 0.5f * 0.99f;
+    const float to_eye_surface =
+        Vec3::Distance(camera().transform().position(), centre) - 0.5f * 0.99f;
     EXPECT_LT(hit->distance, to_eye_surface) << lid.mesh;
   }
 }
@@ -141,29 +190,8 @@ TEST_F(EyelidTest, ClosedLidsHideAllOfBothEyes) {
         if (head_hit && head_hit->distance < eye_hit->distance) continue;
         ++visible_points;
         auto lid = LidHit(eye_hit->point);
-        if (!lid) {
-          for (const Lid& l : kLids) {
-            auto& mc = Component<gz::MeshCollider>(l.mesh);
-            mc.hitBackfaces = true;
-            auto any = mc.Raycast(gz::Ray(from, p - from));
-            mc.hitBackfaces = false;
-            const gz::Bounds bb = mc.bounds();
-            std::printf("%s: %s b %s %s\n", l.mesh, any ? std::to_string(any->distance).c_str() : "none",
-                        gz::ToString(bb.Min()).c_str(), gz::ToString(bb.Max()).c_str());
-            if (any) {
-              const gz::Mesh& m = *mc.sharedMesh();
-              const int t = any->triangleIndex;
-              for (int k = 0; k < 3; ++k) {
-                const uint32_t v = m.triangles()[static_cast<size_t>(3 * t + k)];
-                std::printf("   v%u %s\n", v, gz::ToString(m.vertices()[v]).c_str());
-              }
-              std::printf("   normal %s dir %s\n", gz::ToString(any->normal).c_str(), gz::ToString((p - from).Normalized()).c_str());
-            }
-          }
-        }
-        EXPECT_TRUE(lid && lid->distance < eye_hit->distance) << eye << " at " << i << ", " << j
-            << " local " << gz::ToString(eye_hit->point - c) << " lid " << (lid ? lid->gameObject->name : "-")
-            << " " << (lid ? lid->distance : 0.0f) << " vs " << eye_hit->distance;
+        EXPECT_TRUE(lid && lid->distance < eye_hit->distance)
+            << eye << ": the eyeball shows at " << gz::ToString(eye_hit->point - c);
       }
     }
   }
@@ -179,17 +207,23 @@ struct Drive {
   const char* renderer;  // the object whose shapes the parameter blends
 };
 const Drive kDrives[] = {
-    {"MouthController", true, "mouth_x", "Mouth"},     {"MouthController", false, "mouth_y", "Mouth"},
-    {"SmileController", true, "smile_x", "Mouth"},     {"SmileController", false, "smile_y", "Mouth"},
-    {"GrinController", true, "grin_x", "Mouth"},       {"GrinController", false, "grin_y", "Mouth"},
-    {"ZigzagController", true, "zigzag_x", "Mouth"},   {"ZigzagController", false, "zigzag_y", "Mouth"},
-    {"EyebrowController", true, "eyebrow_x", "Brows"}, {"EyebrowController", false, "eyebrow_y", "Brows"},
+    {"MouthController", true, "mouth_x", "Mouth"},
+    {"MouthController", false, "mouth_y", "Mouth"},
+    {"SmileController", true, "smile_x", "Mouth"},
+    {"SmileController", false, "smile_y", "Mouth"},
+    {"GrinController", true, "grin_x", "Mouth"},
+    {"GrinController", false, "grin_y", "Mouth"},
+    {"ZigzagController", true, "zigzag_x", "Mouth"},
+    {"ZigzagController", false, "zigzag_y", "Mouth"},
+    {"EyebrowController", true, "eyebrow_x", "Brows"},
+    {"EyebrowController", false, "eyebrow_y", "Brows"},
 };
 
 float LargestMove(const gz::PosedMesh& pose, const gz::Mesh& rest) {
   float most = 0.0f;
   for (int v = 0; v < rest.vertexCount(); ++v)
-    most = std::max(most, Vec3::Distance(pose.positions[static_cast<size_t>(v)], rest.vertices()[static_cast<size_t>(v)]));
+    most = std::max(most, Vec3::Distance(pose.positions[static_cast<size_t>(v)],
+                                         rest.vertices()[static_cast<size_t>(v)]));
   return most;
 }
 
@@ -199,7 +233,9 @@ TEST_F(BramkoSceneTest, EachControllerShapesTheFaceThroughItsAnimatorParameter) 
   for (const Drive& d : kDrives) {
     for (float value : {-0.85f, 0.85f}) {
       for (const Drive& other : kDrives) Object(other.controller).transform().SetLocalPosition({});
-      Object(d.controller).transform().SetLocalPosition(d.x ? Vec3{value, 0, 0} : Vec3{0, value, 0});
+      Object(d.controller)
+          .transform()
+          .SetLocalPosition(d.x ? Vec3{value, 0, 0} : Vec3{0, value, 0});
       h.Step(2);
       EXPECT_FLOAT_EQ(animator.GetFloat(d.parameter), value) << d.parameter;
       const auto& face = Component<gz::SkinnedMeshRenderer>(d.renderer);
@@ -207,10 +243,15 @@ TEST_F(BramkoSceneTest, EachControllerShapesTheFaceThroughItsAnimatorParameter) 
       for (const FaceShapeBinding& b : kFaceShapes)
         if (std::string(b.parameter) == d.parameter) binding = &b;
       ASSERT_NE(binding, nullptr);
-      EXPECT_NEAR(face.GetBlendShapeWeight(value > 0 ? binding->positive : binding->negative), 85.0f, 0.5f) << d.parameter;
-      EXPECT_NEAR(face.GetBlendShapeWeight(value > 0 ? binding->negative : binding->positive), 0.0f, 0.5f) << d.parameter;
+      EXPECT_NEAR(face.GetBlendShapeWeight(value > 0 ? binding->positive : binding->negative),
+                  85.0f, 0.5f)
+          << d.parameter;
+      EXPECT_NEAR(face.GetBlendShapeWeight(value > 0 ? binding->negative : binding->positive), 0.0f,
+                  0.5f)
+          << d.parameter;
       // The parts move by a good fraction of the mouth's size: the child sees it.
-      EXPECT_GT(LargestMove(face.posedMesh(), *face.sharedMesh()), 0.05f) << d.parameter << " " << value;
+      EXPECT_GT(LargestMove(face.posedMesh(), *face.sharedMesh()), 0.05f)
+          << d.parameter << " " << value;
     }
   }
 }

@@ -31,7 +31,8 @@ namespace grimzel::test {
 class PrivateDataFolder {
  public:
   PrivateDataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "grimzel-content-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "grimzel-content-XXXXXX").string();
     path_ = ::mkdtemp(pattern.data());
     if (const char* old = std::getenv("GRIMZEL_DATA_DIR")) previous_ = old;
     ::setenv("GRIMZEL_DATA_DIR", path_.c_str(), 1);

@@ -23,13 +23,31 @@ namespace grimzel::test {
 namespace {
 
 // Every object the workshop's start-up wiring and the face rig find by name.
-const char* const kWiredNames[] = {
-    "EyebrowController", "MouthController", "SmileController", "GrinController",
-    "ZigzagController", "NoseController", "EyeLid_L_top_Controller", "EyeLid_L_bot_Controller",
-    "L_Eye_Controller", "EyeLid_R_top_Controller", "EyeLid_R_bot_Controller", "R_Eye_Controller",
-    "L_EarController", "R_EarController", "MouthHandle", "SmileHandle", "GrinHandle",
-    "ZigzagHandle", "MouthHandleParent", "SmileHandleParent", "GrinHandleParent",
-    "ZigzagHandleParent", "EyeTarget", "Left_Eye_Collider", "Right_Eye_Collider"};
+const char* const kWiredNames[] = {"EyebrowController",
+                                   "MouthController",
+                                   "SmileController",
+                                   "GrinController",
+                                   "ZigzagController",
+                                   "NoseController",
+                                   "EyeLid_L_top_Controller",
+                                   "EyeLid_L_bot_Controller",
+                                   "L_Eye_Controller",
+                                   "EyeLid_R_top_Controller",
+                                   "EyeLid_R_bot_Controller",
+                                   "R_Eye_Controller",
+                                   "L_EarController",
+                                   "R_EarController",
+                                   "MouthHandle",
+                                   "SmileHandle",
+                                   "GrinHandle",
+                                   "ZigzagHandle",
+                                   "MouthHandleParent",
+                                   "SmileHandleParent",
+                                   "GrinHandleParent",
+                                   "ZigzagHandleParent",
+                                   "EyeTarget",
+                                   "Left_Eye_Collider",
+                                   "Right_Eye_Collider"};
 
 TEST_F(BramkoSceneTest, OpensAsTheFirstSceneAndRunsWithoutWarnings) {
   ASSERT_TRUE(opened_);
@@ -39,7 +57,8 @@ TEST_F(BramkoSceneTest, OpensAsTheFirstSceneAndRunsWithoutWarnings) {
   EXPECT_TRUE(registry.Has("Demo"));
 
   h.Step(120);
-  for (const auto& line : h.log().Lines()) EXPECT_LT(line.level, gz::LogLevel::Warning) << line.text;
+  for (const auto& line : h.log().Lines())
+    EXPECT_LT(line.level, gz::LogLevel::Warning) << line.text;
 }
 
 TEST_F(BramkoSceneTest, EveryWiredNameIsOneActiveObject) {
@@ -65,8 +84,8 @@ TEST_F(BramkoSceneTest, TouchTargetsSitOnTheirLayersWithColliders) {
     EXPECT_NE(g.GetComponent<gz::Collider>(), nullptr) << name;
   };
   for (const char* handle : {"NoseController", "EyeLid_L_top_Controller", "EyeLid_L_bot_Controller",
-                             "EyeLid_R_top_Controller", "EyeLid_R_bot_Controller", "L_EarController",
-                             "R_EarController", "MouthHandle", "EyebrowHandle"})
+                             "EyeLid_R_top_Controller", "EyeLid_R_bot_Controller",
+                             "L_EarController", "R_EarController", "MouthHandle", "EyebrowHandle"})
     on_layer_with_collider(handle, layers::kHandles);
   on_layer_with_collider("Left_Eye_Collider", layers::kEyes);
   on_layer_with_collider("Right_Eye_Collider", layers::kEyes);
@@ -76,7 +95,8 @@ TEST_F(BramkoSceneTest, TouchTargetsSitOnTheirLayersWithColliders) {
   gz::GameObject& head = Object("Head");
   EXPECT_EQ(head.layer(), layers::kPaint);
   ASSERT_NE(head.GetComponent<gz::MeshCollider>(), nullptr);
-  EXPECT_EQ(head.GetComponent<gz::MeshCollider>()->followedRenderer(), head.GetComponent<gz::SkinnedMeshRenderer>());
+  EXPECT_EQ(head.GetComponent<gz::MeshCollider>()->followedRenderer(),
+            head.GetComponent<gz::SkinnedMeshRenderer>());
 
   // Two pupils, on their own layer: the eye gesture's press ray must not meet face handles.
   const std::vector<gz::GameObject*> pupils = h.world().FindGameObjectsWithTag(tags::kPupil);
@@ -93,7 +113,8 @@ TEST_F(BramkoSceneTest, TouchTargetsSitOnTheirLayersWithColliders) {
 // A press on the middle of an eye grabs nothing: the nearest handle-layer hit is a blocker.
 TEST_F(BramkoSceneTest, APressOnAPupilMeetsANoDragBlockerFirst) {
   for (const char* eye : {"Left_Eye_Collider", "Right_Eye_Collider"}) {
-    const gz::Ray ray = camera().ScreenPointToRay(gz::Vec3(Screen(Object(eye).transform().position()), 0));
+    const gz::Ray ray =
+        camera().ScreenPointToRay(gz::Vec3(Screen(Object(eye).transform().position()), 0));
     auto hit = gz::Physics::Raycast(h.world(), ray, gz::kInfiniteDistance, layers::kHandlesMask);
     ASSERT_TRUE(hit) << eye;
     EXPECT_EQ(hit->gameObject->tag, tags::kNoDrag) << eye;
@@ -110,7 +131,8 @@ TEST_F(BramkoSceneTest, TheCharacterIdlesInItsNamedState) {
   EXPECT_TRUE(animator.IsInState(0, kIdleState));
   EXPECT_NE(Object("HeadPivot").transform().localPosition(), before);
   EXPECT_GE(animator.controller->FindParameter(kPoseIdleTrigger), 0);
-  for (const FaceShapeBinding& b : kFaceShapes) EXPECT_GE(animator.controller->FindParameter(b.parameter), 0) << b.parameter;
+  for (const FaceShapeBinding& b : kFaceShapes)
+    EXPECT_GE(animator.controller->FindParameter(b.parameter), 0) << b.parameter;
 }
 
 TEST_F(BramkoSceneTest, TheCameraFramesTheHeadInThePortraitScreen) {
@@ -124,7 +146,8 @@ TEST_F(BramkoSceneTest, TheCameraFramesTheHeadInThePortraitScreen) {
     const gz::Bounds b = Object(part).GetComponent<gz::Renderer>()->worldBounds();
     for (int corner = 0; corner < 8; ++corner) {
       const gz::Vec3 e = b.extents;
-      const gz::Vec3 p = b.center + gz::Vec3{corner & 1 ? e.x : -e.x, corner & 2 ? e.y : -e.y, corner & 4 ? e.z : -e.z};
+      const gz::Vec3 p = b.center + gz::Vec3{corner & 1 ? e.x : -e.x, corner & 2 ? e.y : -e.y,
+                                             corner & 4 ? e.z : -e.z};
       const gz::Vec2 s = Screen(p);
       EXPECT_GT(s.x, 0.0f) << part;
       EXPECT_LT(s.x, 720.0f) << part;
