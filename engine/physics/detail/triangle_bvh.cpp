@@ -266,11 +266,16 @@ bool TriangleBvh::Raycast(Vec3 o, Vec3 d, float max_t, bool cull_back, BvhRayHit
         if (cull_back ? det <= 1e-12f : std::fabs(det) <= 1e-12f) continue;
         const float inv_det = 1.0f / det;
         const Vec3 s = o - t.v0;
-        const float u = Vec3::Dot(s, p) * inv_det;
-        if (u < 0.0f || u > 1.0f) continue;
+        // The barycentric bounds get a little slack: rounding puts a ray that runs exactly along
+        // an edge just outside both triangles that share it, and the surface would leak there.
+        constexpr float kEdgeSlack = 1e-5f;
+        float u = Vec3::Dot(s, p) * inv_det;
+        if (u < -kEdgeSlack || u > 1.0f + kEdgeSlack) continue;
         const Vec3 q = Vec3::Cross(s, t.e1);
-        const float v = Vec3::Dot(d, q) * inv_det;
-        if (v < 0.0f || u + v > 1.0f) continue;
+        float v = Vec3::Dot(d, q) * inv_det;
+        if (v < -kEdgeSlack || u + v > 1.0f + kEdgeSlack) continue;
+        u = std::clamp(u, 0.0f, 1.0f);
+        v = std::clamp(v, 0.0f, 1.0f - u);
         const float tt = Vec3::Dot(t.e2, q) * inv_det;
         if (tt < 0.0f || tt > best) continue;
         best = tt;

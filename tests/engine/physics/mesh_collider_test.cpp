@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/math/random.h"
 #include "engine/media/mesh.h"
+#include "engine/media/mesh_shapes.h"
 #include "engine/media/skinned_mesh_renderer.h"
 #include "engine/physics/detail/shape_tests.h"
 #include "engine/physics/detail/triangle_bvh.h"
@@ -72,6 +73,21 @@ TEST(MeshCollider, HitGivesTextureCoordinateAndTriangle) {
   auto back = Physics::Raycast(h.world(), Ray({1, 0, 9}, {0, 0, -1}));
   ASSERT_TRUE(back);
   EXPECT_TRUE(back->normal == Vec3(0, 0, 1)) << "a back-face hit's normal still faces the ray";
+}
+
+// A ray along the edge two triangles share belongs to one of them: strokes over a sphere's
+// meridians must not drop points (a camera on the sphere's axis looks along its seams).
+TEST(MeshCollider, RaysAlongSharedEdgesStillHit) {
+  test::Harness h;
+  GameObject& g = h.world().CreateObject("Head");
+  g.AddComponent<MeshCollider>(CreateSphereMesh({.radius = 1.5f, .segments = 72, .rings = 54}));
+  int missed = 0;
+  for (int i = 0; i <= 100; ++i) {
+    const Vec3 from{0, -0.55f, -11.2f};
+    const Vec3 to{0, -1.2f + 2.4f * static_cast<float>(i) / 100.0f, -1.3f};
+    if (!Physics::Raycast(h.world(), Ray(from, to - from))) ++missed;
+  }
+  EXPECT_EQ(missed, 0);
 }
 
 // The tree must find exactly what testing every triangle finds: nearest ray hits (both sides)
