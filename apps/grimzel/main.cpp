@@ -11,6 +11,7 @@
 #include "content/sounds/sound_list.h"
 #include "engine/app/app_runner.h"
 #include "engine/audio/audio_system.h"
+#include "engine/backend/sdl/sdl_audio_output.h"
 #include "engine/core/world.h"
 #include "game/app/persistent_objects.h"
 
@@ -29,7 +30,12 @@ int main(int argc, char** argv) {
   if (!platform) return 2;
 
   gz::AppSetup setup;
-  setup.before_first_scene = [](gz::World& world) {
+  const bool offscreen = parsed.options.offscreen;
+  setup.before_first_scene = [offscreen](gz::World& world) {
+    // Offscreen runs (tests, tools) stay silent; a window plays through the sound card, and
+    // falls back to silence with a log line when there is none.
+    if (!offscreen)
+      world.GetSystem<gz::AudioSystem>().Engine().SetOutput(std::make_unique<gz::SdlAudioOutput>());
     grimzel::RegisterScenes(world.sceneRegistry());
     grimzel::RegisterSounds(world.GetSystem<gz::AudioSystem>().Engine().Bank());
     // The settings, the input blocker and the sound facade live before any scene wakes.
