@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/detail/execution_order.h"
 #include "engine/core/log.h"
 
 namespace gz {
@@ -87,13 +88,7 @@ void World::NotifyQuit() { RunSystems(FramePhase::Quit); }
 
 // ---- Phase lists ---------------------------------------------------------------------
 
-namespace {
-bool RunsBefore(const Component* a, const Component* b) {
-  const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
-  if (oa != ob) return oa < ob;
-  return a->engine_state().creation < b->engine_state().creation;
-}
-}  // namespace
+using detail::RunsBefore;
 
 void World::PhaseList::Remove(Component* c) {
   for (auto& p : items)
@@ -260,13 +255,7 @@ Scene& World::BuildScene(std::string name, const SceneBuilder& builder, int buil
   }
   --building_;
   HookScope scope(*this);
-  std::vector<Component*> batch;
-  std::vector<GameObject*> objs;
-  for (GameObject* root : scene.roots()) CollectSubtree(*root, objs);
-  for (GameObject* g : objs)
-    if (g->activeInHierarchy())
-      for (auto& c : g->components()) batch.push_back(c.get());
-  ActivateComponents(std::move(batch));
+  ActivateTrees(scene.roots());
   return scene;
 }
 

@@ -194,6 +194,8 @@ class World {
 
   void MakeLive(Component& c);
   void ActivateComponents(std::vector<Component*> batch);
+  // Wakes or re-enables every component on the active objects of these trees.
+  void ActivateTrees(const std::vector<GameObject*>& roots);
   void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
   void RunStarts();
   void RunPhase(PhaseList& list, void (Component::*hook)(), const char* name);

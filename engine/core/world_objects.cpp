@@ -4,19 +4,14 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/detail/execution_order.h"
 #include "engine/core/log.h"
 #include "engine/core/ref_remap.h"
 #include "engine/core/world.h"
 
 namespace gz {
 
-namespace {
-bool RunsBefore(const Component* a, const Component* b) {
-  const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
-  if (oa != ob) return oa < ob;
-  return a->engine_state().creation < b->engine_state().creation;
-}
-}  // namespace
+using detail::RunsBefore;
 
 // ---- Creation ------------------------------------------------------------------------
 
@@ -97,6 +92,16 @@ void World::ActivateComponents(std::vector<Component*> batch) {
   }
 }
 
+void World::ActivateTrees(const std::vector<GameObject*>& roots) {
+  std::vector<GameObject*> objs;
+  for (GameObject* root : roots) CollectSubtree(*root, objs);
+  std::vector<Component*> batch;
+  for (GameObject* g : objs)
+    if (g->activeInHierarchy())
+      for (auto& c : g->components()) batch.push_back(c.get());
+  ActivateComponents(std::move(batch));
+}
+
 void World::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const {
   out.push_back(&root);
   for (Transform* c : root.transform().children()) CollectSubtree(c->gameObject(), out);
@@ -106,16 +111,12 @@ void World::OnActiveChanged(GameObject& object, bool was_active) {
   const bool now_active = object.activeInHierarchy();
   if (was_active == now_active || building()) return;
   HookScope scope(*this);
-  std::vector<GameObject*> objs;
-  CollectSubtree(object, objs);
   if (now_active) {
-    std::vector<Component*> batch;
-    for (GameObject* g : objs)
-      if (g->activeInHierarchy())
-        for (auto& c : g->components()) batch.push_back(c.get());
-    ActivateComponents(std::move(batch));
+    ActivateTrees({&object});
     return;
   }
+  std::vector<GameObject*> objs;
+  CollectSubtree(object, objs);
   std::vector<Component*> batch;
   for (GameObject* g : objs)
     for (auto& c : g->components()) batch.push_back(c.get());
@@ -299,15 +300,7 @@ GameObject& World::InstantiateTree(const GameObject& original, GameObject* paren
   }
   for (Component* c : made) Invoke(*c, "RemapRefs", [c, &remap] { c->RemapRefs(remap); });
   --building_;
-  if (copy.activeInHierarchy()) {
-    std::vector<GameObject*> objs;
-    CollectSubtree(copy, objs);
-    std::vector<Component*> batch;
-    for (GameObject* g : objs)
-      if (g->activeInHierarchy())
-        for (auto& c : g->components()) batch.push_back(c.get());
-    ActivateComponents(std::move(batch));
-  }
+  if (copy.activeInHierarchy()) ActivateTrees({&copy});
   return copy;
 }
 
