@@ -57,7 +57,8 @@ gz::Text& AddLabel(gz::World& world, gz::GameObject& canvas, const char* name, g
   rt.SetAnchoredPosition(at);
   auto& text = object.AddComponent<gz::Text>();
   text.fontSize = font_size;
-  text.color = gz::Color(0.15f, 0.1f, 0.3f, 1.0f);
+  // Light on the main camera's dark clear colour (the pale backdrop never shows with the UI).
+  text.color = gz::Color(1.0f, 0.93f, 0.55f, 1.0f);
   text.raycastTarget = false;
   return text;
 }

@@ -3,13 +3,16 @@
 #include <exception>
 
 #include "engine/core/log.h"
+#include "engine/core/ref_remap.h"
 #include "engine/core/world.h"
 #include "engine/services/binary_serializer.h"
 #include "engine/services/files.h"
 #include "engine/services/paths.h"
 #include "engine/services/services.h"
 #include "engine/services/system_info.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
 #include "game/app/data_manager.h"
 #include "game/app/detail/single_instance.h"
 #include "game/app/lang.h"
@@ -48,6 +51,12 @@ void SaveLoad::Awake() {
 }
 
 void SaveLoad::Start() { StopInputText->text = Lang::Get("GS003"); }
+
+void SaveLoad::RemapRefs(const gz::RefRemap& remap) {
+  remap(StopInput);
+  remap(StopInputCanvasGroup);
+  remap(StopInputText);
+}
 
 // ---- Defaults -----------------------------------------------------------------------------------
 

@@ -56,6 +56,7 @@ class SaveLoad : public gz::Behaviour {
 
   void Awake() override;
   void Start() override;
+  void RemapRefs(const gz::RefRemap& remap) override;
 
  private:
   // False (and logged) when the file could not be replaced; the previous file is then intact.

@@ -62,18 +62,13 @@ float NewGrimaceSystem::Unit() const { return 0.1f * static_cast<float>(input().
 void NewGrimaceSystem::SaveMouthPos() {
   const GameManagerScript& m = *Sc_GameManager;
   const gz::Vec3 smile = m.SmileController_base->transform().localPosition();
-  const gz::Vec3 grin = m.GrinController_base->transform().localPosition();
   const gz::Vec3 mouth = m.MouthController_base->transform().localPosition();
   const gz::Vec3 zigzag = m.ZigzagController_base->transform().localPosition();
   F_LastSmileXValue = smile.x;
   F_LastSmileYValue = smile.y;
-  // The current values come from the controllers too, not from the last gesture: a reset, a
-  // random pose, a loaded pose or a handle drag may have moved them since, and the next gesture
-  // must not snap the grin or the untouched corner back to where that gesture left them.
-  F_GrinLeftValue = grin.x;
-  F_GrinRightValue = grin.y;
-  F_MouthXValue = mouth.x;
-  F_MouthYValue = mouth.y;
+  // The grin starts from where the last gesture left it, not from the grin controller, and the
+  // current corner values are not taken at all: after a reset or a random pose the untouched
+  // corner and the grin come back as the last gesture shaped them on the first frame.
   F_LastGrinRightValue = F_GrinRightValue;
   F_LastGrinLeftValue = F_GrinLeftValue;
   F_LastMouthXValue = mouth.x;

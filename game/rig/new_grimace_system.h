@@ -91,7 +91,8 @@ class NewGrimaceSystem : public gz::Behaviour {
 
  public:
   // ---- Operations ---------------------------------------------------------------------------
-  // Takes the mouth controllers' current values as the start of the next gesture.
+  // Takes the smile, mouth and zigzag controllers' positions, and the grin as the last gesture
+  // left it, as the start of the next gesture.
   void SaveMouthPos();
   static bool PointIsRightOfPoint(gz::Vec3 PointChecked, gz::Vec3 BasePoint);
   // Bounds a value to [-Maxvalue, Maxvalue].

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
+#include "engine/core/ref_remap.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -33,6 +34,37 @@ void SoundManager::Awake() {
 void SoundManager::Start() {
   FXOn = DataManager::FxOn;
   MusicOn = DataManager::MusicOn;
+}
+
+// A copy of the facade's object plays through its own emitter children, not the original's.
+void SoundManager::RemapRefs(const gz::RefRemap& remap) {
+  remap(LightEmitter);
+  remap(ShowerEmitter);
+  remap(AmbianceEmitter);
+  remap(EarEmitter);
+  remap(NoseEmitter);
+  remap(EyelidEmitter);
+  remap(EyebrowEmitter);
+  remap(MouthEmitter);
+  remap(SpongeEmitter);
+  remap(SpongeSplashEmitter);
+  remap(ResetEmitter);
+  remap(BasicButtonEmitter);
+  remap(StoreEmitter);
+  remap(BackgroundEmitter);
+  remap(SmallBrushEmitter);
+  remap(MediumBrushEmitter);
+  remap(BigBrushEmitter);
+  remap(RemoveStickerEmitter);
+  remap(HomeMusicEmitter);
+  remap(HomeOptionEmitter);
+  remap(HomeCheckboxEmitter);
+  remap(HomeSelectionEmitter);
+  remap(TutoEmitter);
+  remap(StickerPutEmitter);
+  remap(StickerGrabEmitter);
+  remap(StickerEmotEmitter);
+  remap(TextColorEmitter);
 }
 
 // ---- Workshop sounds ----------------------------------------------------------------------------

@@ -115,6 +115,7 @@ class SoundManager : public gz::Behaviour {
 
   void Awake() override;
   void Start() override;
+  void RemapRefs(const gz::RefRemap& remap) override;
 
  private:
   gz::Routine PhotoAmbience();

@@ -12,7 +12,12 @@
 #include <iterator>
 
 #include "engine/services/files.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
 #include "game/app/persistent_objects.h"
 #include "tests/game/app/app_fixture.h"
 
@@ -252,6 +257,57 @@ TEST_F(SettingsTest, ASecondStoreRemovesItselfWithoutReloadingButRebuildsTheText
   EXPECT_FALSE(DataManager::FxOn);
   EXPECT_EQ(first->gameObject().scene(), &h.world().persistentScene());
   EXPECT_FALSE(h.log().HasLevel(gz::LogLevel::Error)) << h.log().Text();
+}
+
+// ---- The input blocker --------------------------------------------------------------------------
+
+// While a share picture is prepared the blocker swallows every touch, even made transparent, and
+// the scene's own buttons work again once it is switched off.
+TEST_F(SettingsTest, TheInputBlockerSwallowsTouchesOnlyWhileItIsOn) {
+  int clicks = 0;
+  h.Build([&](gz::Scene& s) {
+    gz::GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<gz::RectTransform>();
+    canvas.AddComponent<gz::Canvas>();
+    gz::GameObject& g = s.CreateObject("Share", &canvas);
+    auto& rt = g.AddComponent<gz::RectTransform>();
+    rt.SetAnchors({0, 0}, {1, 1});
+    rt.SetSizeDelta({0, 0});
+    g.AddComponent<gz::UiImage>();
+    g.AddComponent<gz::Button>().onClick.AddListener([&] { ++clicks; });
+  });
+  Start();
+  SaveLoad& store = *SaveLoad::instance;
+  h.Tap({360, 640});
+  h.Step();
+  ASSERT_EQ(clicks, 1);
+
+  store.StopInput->gameObject().SetActive(true);
+  store.StopInputCanvasGroup->alpha = 0.0f;
+  h.Tap({360, 640});
+  h.Step();
+  EXPECT_EQ(clicks, 1);
+
+  store.StopInput->gameObject().SetActive(false);
+  h.Tap({360, 640});
+  h.Step();
+  EXPECT_EQ(clicks, 2);
+}
+
+// A scene may keep the store asleep as a template and wake a copy: the copy's label is its own.
+TEST_F(SettingsTest, AWokenCopyOfASleepingStoreShowsItsOwnLabel) {
+  gz::GameObject& holder = h.world().CreateObject("Template");
+  holder.SetActive(false);
+  auto& store = holder.AddComponent<SaveLoad>();
+  store.StopInputText = &h.world().CreateObject("Label", &holder).AddComponent<gz::Text>();
+  gz::GameObject& copy = h.world().Instantiate(holder);
+  copy.SetActive(true);
+  h.world().Destroy(holder);
+  h.Step();
+  ASSERT_EQ(&SaveLoad::instance->gameObject(), &copy);
+  EXPECT_EQ(SaveLoad::instance->StopInputText->text, "Please wait...");
+  EXPECT_EQ(&SaveLoad::instance->StopInputText->gameObject().transform().root()->gameObject(),
+            &copy);
 }
 
 // ---- Saving -------------------------------------------------------------------------------------

@@ -238,9 +238,9 @@ TEST(Mouth, AReleaseAfterTheWorkshopChangedEndsTheGestureWithoutStoringTheFace) 
   EXPECT_NE(face.nose->transform().localPosition(), Vec3());
 }
 
-// A gesture starts from where the face is, not from where the last gesture left it: after a
-// reset neither the grin nor the untouched corner snaps back.
-TEST(Mouth, TheNextGestureStartsFromTheControllersAfterAReset) {
+// The grin and the untouched corner come from the last gesture, not from the controllers: after
+// a reset the next gesture brings them back as that gesture left them, on its first frame.
+TEST(Mouth, TheNextGestureTakesTheGrinAndTheOtherCornerFromTheLastGesture) {
   Face face;
   Started(face);
   const Vec2 right = OnMouth(face, 0.5f);
@@ -255,8 +255,18 @@ TEST(Mouth, TheNextGestureStartsFromTheControllersAfterAReset) {
   face.h.Step();
   face.h.TouchMove(0, left + Vec2{0, kUnit / 4});
   face.h.Step();
-  EXPECT_EQ(Local(face, kMouth), Vec3(0, 0.25f, 0));
-  EXPECT_EQ(Local(face, kGrin), Vec3());
+  EXPECT_EQ(Local(face, kMouth), Vec3(0.5f, 0.25f, 0));
+  EXPECT_EQ(Local(face, kGrin), Vec3(0, 0.5f, 0));
+  // Only the corner on the finger's side starts from its controller.
+  face.h.TouchEnd(0, left + Vec2{0, kUnit / 4});
+  face.h.Step();
+  face.controllers[kMouth]->transform().SetLocalPosition(Vec3(0.2f, -0.5f, 0));
+  face.h.Step();
+  face.h.TouchBegin(0, left);
+  face.h.Step();
+  face.h.TouchMove(0, left + Vec2{0, kUnit / 4});
+  face.h.Step();
+  EXPECT_EQ(Local(face, kMouth), Vec3(0.5f, -0.25f, 0));
 }
 
 // ---- Two fingers --------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "game/app/persistent_objects.h"
 #include "game/sound/ligh_sensor.h"
 #include "game/sound/sound_event_paths.h"
+#include "game/sound/sound_manager_object.h"
 #include "tests/game/app/app_fixture.h"
 
 namespace grimzel::test {
@@ -237,6 +238,33 @@ TEST_F(SoundManagerTest, TheLightSensorShowsTheLevelInLux) {
   fakes.light_sensor.lux = 40.0f;
   h.Step();
   EXPECT_EQ(text.text(), "40");
+}
+
+// A scene may keep the facade's object asleep as a template and wake a copy of it: the copy
+// plays through its own emitters, and goes on sounding once the template is gone.
+class SoundManagerCopy : public AppTest {};
+
+TEST_F(SoundManagerCopy, PlaysThroughItsOwnEmittersAfterTheTemplateIsGone) {
+  DataManager::FxOn = true;
+  gz::GameObject& holder = h.world().CreateObject("Template");
+  holder.SetActive(false);
+  BuildSoundManagerObject(h.world(), holder);
+  gz::GameObject& copy = h.world().Instantiate(holder);
+  copy.SetActive(true);
+  h.world().Destroy(holder);
+  h.Step();
+
+  SoundManager* sm = SoundManager::instance.Get();
+  ASSERT_NE(sm, nullptr);
+  ASSERT_EQ(&sm->transform().root()->gameObject(), &copy);
+  for (gz::Transform* child : sm->transform().children())
+    child->gameObject().GetComponent<gz::SoundEventEmitter>()->Stop();
+  sm->PlayReset();
+  EXPECT_TRUE(sm->ResetEmitter && sm->ResetEmitter->IsPlaying());
+  sm->AmbienceSwitcher(true);
+  h.StepSeconds(1.2f);
+  EXPECT_EQ(sm->AmbianceEmitter->GetParameter("SwitchToPhoto"), 1.0f);
+  EXPECT_FALSE(h.log().HasLevel(gz::LogLevel::Error)) << h.log().Text();
 }
 
 }  // namespace

@@ -35,12 +35,11 @@ class NoseDrag : public ::testing::Test {
 
   // Runs the bramko scene for `frames` frames of 1/60 s with the script; true on exit status 0.
   bool Run(int frames, const std::string& name, bool touch = true) {
-    const std::string command = GameBinary() + " --offscreen --scene bramko --fixed-dt 0.016667 --frames " +
-                                std::to_string(frames) + (touch ? " --replay " + Script() : std::string()) +
-                                " --screenshot " +
-                                (dir_ / (name + ".png")).string() + " --dump-scene " +
-                                (dir_ / (name + ".json")).string() + " > " + (dir_ / (name + ".log")).string() +
-                                " 2>&1";
+    const std::string command =
+        GameBinary() + " --offscreen --scene bramko --fixed-dt 0.016667 --frames " +
+        std::to_string(frames) + (touch ? " --replay " + Script() : std::string()) +
+        " --screenshot " + (dir_ / (name + ".png")).string() + " --dump-scene " +
+        (dir_ / (name + ".json")).string() + " > " + (dir_ / (name + ".log")).string() + " 2>&1";
     const int status = std::system(command.c_str());
     return status != -1 && WEXITSTATUS(status) == 0;
   }
@@ -50,7 +49,8 @@ class NoseDrag : public ::testing::Test {
     std::ifstream in(dir_ / (name + ".json"));
     const std::string json((std::istreambuf_iterator<char>(in)), {});
     const std::regex nose(
-        "\"path\":\"[^\"]*/NoseController\"[^}]*?\"localPosition\":\\[([-0-9.e]+),([-0-9.e]+),([-0-9.e]+)\\]");
+        "\"path\":\"[^\"]*/"
+        "NoseController\"[^}]*?\"localPosition\":\\[([-0-9.e]+),([-0-9.e]+),([-0-9.e]+)\\]");
     std::smatch m;
     EXPECT_TRUE(std::regex_search(json, m, nose)) << "no NoseController in the dump";
     if (m.size() < 4) return {};
@@ -85,7 +85,9 @@ TEST_F(NoseDrag, StretchesTheNoseMidDragAndSpringsBackIntoTheSoftBox) {
   for (int y = 680; y < 715; ++y)
     for (int x = 390; x < 450; ++x, ++total) {
       const Color a = rest.GetPixel(x, y), b = stretched.GetPixel(x, y);
-      if (std::fabs(a.r - b.r) > 0.12f || std::fabs(a.g - b.g) > 0.12f || std::fabs(a.b - b.b) > 0.12f) ++changed;
+      if (std::fabs(a.r - b.r) > 0.12f || std::fabs(a.g - b.g) > 0.12f ||
+          std::fabs(a.b - b.b) > 0.12f)
+        ++changed;
     }
   EXPECT_GT(changed, total / 5) << "the nose did not stretch towards the finger";
 }
