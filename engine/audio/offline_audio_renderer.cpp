@@ -1,12 +1,11 @@
 #include "engine/audio/offline_audio_renderer.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "engine/audio/sound_event.h"
 #include "engine/core/log.h"
+#include "engine/services/files.h"
 
 namespace gz {
 
@@ -71,21 +70,18 @@ bool WriteWavFile(const std::string& path, std::span<const float> interleaved, i
   PutTag(header + 36, "data");
   PutU32(header + 40, static_cast<uint32_t>(data_bytes));
 
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    Log::Error("WriteWavFile: cannot open " + path + " for writing (" + std::strerror(errno) +
-               "); check that the folder exists and is writable.");
-    return false;
-  }
-  bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
+  // One atomic write through the game's path mapping: a failed render never leaves half a file.
+  std::vector<uint8_t> bytes(sizeof header + data_bytes);
+  std::memcpy(bytes.data(), header, sizeof header);
   // Samples are written as the machine stores them; every platform the game targets is
   // little-endian, as WAV requires.
-  if (ok && !interleaved.empty())
-    ok =
-        std::fwrite(interleaved.data(), sizeof(float), interleaved.size(), f) == interleaved.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) Log::Error("WriteWavFile: writing " + path + " failed; the disk may be full.");
-  return ok;
+  if (!interleaved.empty()) std::memcpy(bytes.data() + sizeof header, interleaved.data(), data_bytes);
+  if (!Files::WriteAtomic(path, bytes)) {
+    Log::Error("WriteWavFile: " + path + " was not written; check that the folder exists and is "
+               "writable.");
+    return false;
+  }
+  return true;
 }
 
 float RootMeanSquare(std::span<const float> interleaved) {

@@ -36,8 +36,8 @@ class OfflineAudioRenderer : public SilentAudioOutput {
 };
 
 // ---- Files and measurements -----------------------------------------------------------------
-// Writes interleaved float samples at the mixer rate as a WAV file (IEEE float); false and
-// logged on failure.
+// Writes interleaved float samples at the mixer rate as a WAV file (IEEE float), atomically and
+// through the game's path mapping (see engine/services/files.h); false and logged on failure.
 bool WriteWavFile(const std::string& path, std::span<const float> interleaved, int channels = 2);
 // Root mean square of every sample (both channels).
 float RootMeanSquare(std::span<const float> interleaved);

@@ -82,20 +82,11 @@ bool WriteAtomicResolved(const std::string& target, const uint8_t* data, size_t 
   return true;
 }
 
-}  // namespace
-
-bool WriteAtomic(std::string_view path, std::span<const uint8_t> bytes) {
-  return WriteAtomicResolved(ResolveGamePath(path), bytes.data(), bytes.size());
-}
-
-bool WriteAtomic(std::string_view path, std::string_view text) {
-  return WriteAtomicResolved(ResolveGamePath(path), reinterpret_cast<const uint8_t*>(text.data()),
-                             text.size());
-}
-
-std::optional<std::vector<uint8_t>> ReadBytes(std::string_view path) {
-  std::string real = ResolveGamePath(path);
-  if (real.empty()) return std::nullopt;
+std::optional<std::vector<uint8_t>> ReadResolved(const std::string& real) {
+  if (real.empty()) {
+    errno = EACCES;  // a refused path: callers that report errno then say why, not "Success"
+    return std::nullopt;
+  }
   int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::vector<uint8_t> bytes;
@@ -123,6 +114,28 @@ std::optional<std::vector<uint8_t>> ReadBytes(std::string_view path) {
   return bytes;
 }
 
+bool DeleteResolved(const std::string& real) {
+  if (real.empty()) return false;
+  if (::unlink(real.c_str()) == 0 || errno == ENOENT) return true;
+  Log::Error("Cannot delete " + real + ": " + Errno() + ".");
+  return false;
+}
+
+}  // namespace
+
+bool WriteAtomic(std::string_view path, std::span<const uint8_t> bytes) {
+  return WriteAtomicResolved(ResolveGamePath(path), bytes.data(), bytes.size());
+}
+
+bool WriteAtomic(std::string_view path, std::string_view text) {
+  return WriteAtomicResolved(ResolveGamePath(path), reinterpret_cast<const uint8_t*>(text.data()),
+                             text.size());
+}
+
+std::optional<std::vector<uint8_t>> ReadBytes(std::string_view path) {
+  return ReadResolved(ResolveGamePath(path));
+}
+
 std::optional<std::string> ReadText(std::string_view path) {
   auto bytes = ReadBytes(path);
   if (!bytes) return std::nullopt;
@@ -135,13 +148,7 @@ bool Exists(std::string_view path) {
   return !real.empty() && ::stat(real.c_str(), &st) == 0;
 }
 
-bool Delete(std::string_view path) {
-  std::string real = ResolveGamePath(path);
-  if (real.empty()) return false;
-  if (::unlink(real.c_str()) == 0 || errno == ENOENT) return true;
-  Log::Error("Cannot delete " + real + ": " + Errno() + ".");
-  return false;
-}
+bool Delete(std::string_view path) { return DeleteResolved(ResolveGamePath(path)); }
 
 bool MakeFolders(std::string_view path) {
   std::string real = ResolveGamePath(path);
@@ -166,13 +173,15 @@ bool Move(std::string_view from, std::string_view to) {
     Log::Error("Cannot move " + src + " to " + dst + ": " + Errno() + ".");
     return false;
   }
-  auto bytes = ReadBytes(src);
+  // src and dst are real paths already: mapping them again would be wrong when the external
+  // root itself lies below "/storage/emulated/0/" (as it does on a phone).
+  auto bytes = ReadResolved(src);
   if (!bytes) {
     Log::Error("Cannot move " + src + " to " + dst + ": reading it failed (" + Errno() + ").");
     return false;
   }
   if (!WriteAtomicResolved(dst, bytes->data(), bytes->size())) return false;
-  return Delete(src);
+  return DeleteResolved(src);
 }
 
 }  // namespace gz::Files

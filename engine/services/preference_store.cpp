@@ -291,10 +291,17 @@ bool PreferenceStore::Load() {
   entries_.clear();
   dirty_ = false;
   failed_at_change_ = ~0ull;
-  RemoveStaleTemporaries(path_);
+  // The store's own file operations below use the real path, like every Files helper does.
+  const std::string real = ResolveGamePath(path_);
+  if (real.empty()) {
+    Log::Warning("The preference file " + path_ + " is outside the storage folders; the "
+                 "preferences start empty and cannot be saved there.");
+    return false;
+  }
+  RemoveStaleTemporaries(real);
 
   struct stat st {};
-  if (::lstat(path_.c_str(), &st) != 0 && errno == ENOENT) return true;  // first start
+  if (::lstat(real.c_str(), &st) != 0 && errno == ENOENT) return true;  // first start
 
   std::string reason;
   auto bytes = Files::ReadBytes(path_);
@@ -306,7 +313,7 @@ bool PreferenceStore::Load() {
   }
   entries_.clear();
   const std::string aside = path_ + ".corrupt";
-  if (std::rename(path_.c_str(), aside.c_str()) == 0) {
+  if (std::rename(real.c_str(), (real + ".corrupt").c_str()) == 0) {
     Log::Warning("The preference file " + path_ + " is damaged: " + reason +
                  ". It was moved to " + aside + " and the preferences start empty.");
   } else {

@@ -88,23 +88,61 @@ inline float PolyBlep(float t, float inv_dt) {
   return before * before - after * after;
 }
 
-// xorshift32: cheap white noise that is the same on every run.
-inline float WhiteNoise(uint32_t& state) {
-  state ^= state << 13;
-  state ^= state >> 17;
-  state ^= state << 5;
-  return static_cast<float>(static_cast<int32_t>(state)) * (1.0f / 2147483648.0f);
-}
+// White noise that is the same on every run: four xorshift32 streams side by side, sample i
+// from stream i % 4, so a block of it costs
+// a few vector instructions per four samples instead of a chain of dependent shifts per sample.
+struct NoiseLanes {
+  uint32_t state[4] = {0x12345678u, 0x9E3779B9u, 0x85EBCA77u, 0xC2B2AE3Du};
+
+  void Seed(uint32_t seed) {
+    for (uint32_t j = 0; j < 4; ++j) state[j] = (seed ^ (0x27D4EB2Fu * (j + 1))) | 1u;
+  }
+  // n must be a multiple of 4.
+  void Fill(float* out, int n) {
+    uint32_t s[4] = {state[0], state[1], state[2], state[3]};
+    for (int i = 0; i < n; i += 4) {
+      for (int j = 0; j < 4; ++j) {
+        s[j] ^= s[j] << 13;
+        s[j] ^= s[j] >> 17;
+        s[j] ^= s[j] << 5;
+        out[i + j] = static_cast<float>(static_cast<int32_t>(s[j])) * (1.0f / 2147483648.0f);
+      }
+    }
+    for (int j = 0; j < 4; ++j) state[j] = s[j];
+  }
+};
 
 // Pink (-3 dB per octave) noise from white noise through three leaky integrators; softer to
 // the ear than white noise, so rubbing and water sounds stay gentle.
 struct PinkFilter {
+  static constexpr float kA0 = 0.99765f, kA1 = 0.96300f, kA2 = 0.57000f;
+  static constexpr float kC0 = 0.0990460f, kC1 = 0.2965164f, kC2 = 1.0526913f;
   float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f;
+
   float Process(float white) {
-    b0 = 0.99765f * b0 + white * 0.0990460f;
-    b1 = 0.96300f * b1 + white * 0.2965164f;
-    b2 = 0.57000f * b2 + white * 1.0526913f;
+    b0 = kA0 * b0 + white * kC0;
+    b1 = kA1 * b1 + white * kC1;
+    b2 = kA2 * b2 + white * kC2;
     return (b0 + b1 + b2 + white * 0.1848f) * 0.22f;
+  }
+  // Turns n white samples into pink ones in place. Two samples per step: the integrators jump
+  // straight over the first sample (through a^2), which halves the chain each sample waits on.
+  void Process(float* x, int n) {
+    float p0 = b0, p1 = b1, p2 = b2;
+    int i = 0;
+    for (; i + 1 < n; i += 2) {
+      const float w0 = x[i], w1 = x[i + 1];
+      const float q0 = kA0 * p0 + kC0 * w0, q1 = kA1 * p1 + kC1 * w0, q2 = kA2 * p2 + kC2 * w0;
+      p0 = kA0 * kA0 * p0 + (kA0 * kC0 * w0 + kC0 * w1);
+      p1 = kA1 * kA1 * p1 + (kA1 * kC1 * w0 + kC1 * w1);
+      p2 = kA2 * kA2 * p2 + (kA2 * kC2 * w0 + kC2 * w1);
+      x[i] = (q0 + q1 + q2 + w0 * 0.1848f) * 0.22f;
+      x[i + 1] = (p0 + p1 + p2 + w1 * 0.1848f) * 0.22f;
+    }
+    b0 = p0;
+    b1 = p1;
+    b2 = p2;
+    for (; i < n; ++i) x[i] = Process(x[i]);
   }
 };
 
@@ -154,33 +192,56 @@ struct SvfCoefficients {
 struct SvfState {
   float s1 = 0.0f, s2 = 0.0f;
 
-  // Filters x in place. Two samples per step: both outputs and the state after them come
-  // straight from the state before (through M^2, CM, MB and CB), which halves the chain each
-  // sample waits on. Same filter, same numbers up to rounding.
+  // Filters x in place. Four samples per step: the four outputs and the state after them come
+  // straight from the state before (through powers of M and the products with B and C), so each
+  // sample waits on a quarter of one multiply-add chain instead of a whole one, and the four
+  // outputs are independent sums. Same filter, same numbers up to rounding.
   void Process(float* x, int n, const SvfCoefficients& c) {
-    // Two-step coefficients.
-    const float q11 = c.m11 * c.m11 + c.m12 * c.m21, q12 = c.m11 * c.m12 + c.m12 * c.m22;
-    const float q21 = c.m21 * c.m11 + c.m22 * c.m21, q22 = c.m21 * c.m12 + c.m22 * c.m22;
-    const float mb1 = c.m11 * c.b1 + c.m12 * c.b2, mb2 = c.m21 * c.b1 + c.m22 * c.b2;
-    const float cm1 = c.c1 * c.m11 + c.c2 * c.m21, cm2 = c.c1 * c.m12 + c.c2 * c.m22;
+    struct M2 {
+      float a11, a12, a21, a22;
+      M2 operator*(const M2& o) const {
+        return {a11 * o.a11 + a12 * o.a21, a11 * o.a12 + a12 * o.a22, a21 * o.a11 + a22 * o.a21,
+                a21 * o.a12 + a22 * o.a22};
+      }
+    };
+    struct V2 {
+      float v1, v2;
+    };
+    const M2 m{c.m11, c.m12, c.m21, c.m22};
+    const M2 m2 = m * m, m3 = m2 * m, m4 = m2 * m2;
+    auto times_b = [&](const M2& a) {
+      return V2{a.a11 * c.b1 + a.a12 * c.b2, a.a21 * c.b1 + a.a22 * c.b2};
+    };
+    auto c_times = [&](const M2& a) {
+      return V2{c.c1 * a.a11 + c.c2 * a.a21, c.c1 * a.a12 + c.c2 * a.a22};
+    };
+    const V2 mb = times_b(m), m2b = times_b(m2), m3b = times_b(m3);  // input k steps back
+    const V2 cm = c_times(m), cm2 = c_times(m2), cm3 = c_times(m3);  // state seen k steps on
     const float cb = c.c1 * c.b1 + c.c2 * c.b2;
+    const float cmb = cm.v1 * c.b1 + cm.v2 * c.b2;
+    const float cm2b = cm2.v1 * c.b1 + cm2.v2 * c.b2;
+    // Locals, not members of c: the stores into x could otherwise alias them and force reloads.
+    const float c1 = c.c1, c2 = c.c2, d = c.d, b1 = c.b1, b2 = c.b2;
     float a = s1, b = s2;
     int i = 0;
-    for (; i + 1 < n; i += 2) {
-      const float x0 = x[i], x1 = x[i + 1];
-      x[i] = c.c1 * a + c.c2 * b + c.d * x0;
-      x[i + 1] = cm1 * a + cm2 * b + (cb * x0 + c.d * x1);
-      const float in1 = mb1 * x0 + c.b1 * x1, in2 = mb2 * x0 + c.b2 * x1;
-      const float na = (q11 * a + q12 * b) + in1;
-      const float nb = (q21 * a + q22 * b) + in2;
+    for (; i + 3 < n; i += 4) {
+      const float x0 = x[i], x1 = x[i + 1], x2 = x[i + 2], x3 = x[i + 3];
+      x[i] = c1 * a + c2 * b + d * x0;
+      x[i + 1] = cm.v1 * a + cm.v2 * b + (cb * x0 + d * x1);
+      x[i + 2] = cm2.v1 * a + cm2.v2 * b + (cmb * x0 + cb * x1 + d * x2);
+      x[i + 3] = cm3.v1 * a + cm3.v2 * b + (cm2b * x0 + cmb * x1 + (cb * x2 + d * x3));
+      const float in1 = (m3b.v1 * x0 + m2b.v1 * x1) + (mb.v1 * x2 + b1 * x3);
+      const float in2 = (m3b.v2 * x0 + m2b.v2 * x1) + (mb.v2 * x2 + b2 * x3);
+      const float na = (m4.a11 * a + m4.a12 * b) + in1;
+      const float nb = (m4.a21 * a + m4.a22 * b) + in2;
       a = na;
       b = nb;
     }
-    if (i < n) {
+    for (; i < n; ++i) {
       const float x0 = x[i];
-      x[i] = c.c1 * a + c.c2 * b + c.d * x0;
-      const float na = (c.m11 * a + c.m12 * b) + c.b1 * x0;
-      const float nb = (c.m21 * a + c.m22 * b) + c.b2 * x0;
+      x[i] = c1 * a + c2 * b + d * x0;
+      const float na = (m.a11 * a + m.a12 * b) + b1 * x0;
+      const float nb = (m.a21 * a + m.a22 * b) + b2 * x0;
       a = na;
       b = nb;
     }

@@ -28,6 +28,39 @@ void ForParts(PartState* parts, int count, int which, Fn&& fn) {
 
 // ---- Per-block generators ------------------------------------------------------------------
 
+// The curve of one envelope segment over m samples from position t0 (in units of the
+// segment). N > 0: exactly N samples, a whole control block — the usual case inside a long
+// attack, decay or release — which the compiler vectorises; 0: m samples.
+template <int N>
+void SegmentCurve(PartState::Stage stage, float* __restrict out, int m, float t0, float inv,
+                  float from, float to) {
+  using Stage = PartState::Stage;
+  const int count = N > 0 ? N : m;
+  const float span = to - from;
+  switch (stage) {
+    case Stage::Attack:  // smoothstep: no corner at either end
+      for (int k = 0; k < count; ++k) {
+        const float t = t0 + static_cast<float>(k) * inv;
+        out[k] = from + span * (t * t * (3.0f - 2.0f * t));
+      }
+      break;
+    case Stage::Decay:  // eases out, like a natural decay
+      for (int k = 0; k < count; ++k) {
+        const float t = t0 + static_cast<float>(k) * inv;
+        out[k] = from + span * (t * (2.0f - t));
+      }
+      break;
+    case Stage::Release:  // lands on silence with zero slope
+      for (int k = 0; k < count; ++k) {
+        const float u = 1.0f - (t0 + static_cast<float>(k) * inv);
+        out[k] = from * u * u;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
 // Envelope levels for the next n samples, moving the part through its stages. Each stage runs
 // as one tight loop up to its end, the gate's end or the block's end. The gate counts down
 // first, so a note held for g samples sounds for exactly g samples before its release.
@@ -54,31 +87,12 @@ void FillEnvelope(PartState& p, float* env, int n) {
     } else {
       m = static_cast<int>(std::min<int64_t>(m, p.seg_len - p.seg_pos));
       const float inv = 1.0f / static_cast<float>(p.seg_len);
-      const float from = p.seg_from, span = p.seg_to - p.seg_from;
       const float t0 = static_cast<float>(p.seg_pos + 1) * inv;
       float* out = env + i;
-      switch (p.stage) {
-        case Stage::Attack:  // smoothstep: no corner at either end
-          for (int k = 0; k < m; ++k) {
-            const float t = t0 + static_cast<float>(k) * inv;
-            out[k] = from + span * (t * t * (3.0f - 2.0f * t));
-          }
-          break;
-        case Stage::Decay:  // eases out, like a natural decay
-          for (int k = 0; k < m; ++k) {
-            const float t = t0 + static_cast<float>(k) * inv;
-            out[k] = from + span * (t * (2.0f - t));
-          }
-          break;
-        case Stage::Release:  // lands on silence with zero slope
-          for (int k = 0; k < m; ++k) {
-            const float u = 1.0f - (t0 + static_cast<float>(k) * inv);
-            out[k] = from * u * u;
-          }
-          break;
-        default:
-          break;
-      }
+      if (m == kControlSamples)
+        SegmentCurve<kControlSamples>(p.stage, out, m, t0, inv, p.seg_from, p.seg_to);
+      else
+        SegmentCurve<0>(p.stage, out, m, t0, inv, p.seg_from, p.seg_to);
       p.level = out[m - 1];
       p.seg_pos += m;
       if (p.seg_pos >= p.seg_len) {
@@ -128,10 +142,8 @@ void FillPhases(PartState& p, float* phase, int n, float inc_end) {
 void FillOscillator(PartState& p, float* out, int n, float inc_end) {
   const Wave wave = p.layer->wave;
   if (wave == Wave::WhiteNoise || wave == Wave::PinkNoise) {
-    if (wave == Wave::WhiteNoise)
-      for (int i = 0; i < n; ++i) out[i] = WhiteNoise(p.noise);
-    else
-      for (int i = 0; i < n; ++i) out[i] = p.pink.Process(WhiteNoise(p.noise));
+    p.noise.Fill(out, kControlSamples);
+    if (wave == Wave::PinkNoise) p.pink.Process(out, n);
     return;
   }
   // The edge correction uses the block's mean step; the step changes far too little within a
@@ -232,7 +244,7 @@ void Voice::Start(const SoundEvent* event, uint32_t serial, std::atomic<uint32_t
     p.decay = DecaySamples(p.layer->envelope);
     p.release = ReleaseSamples(p.layer->envelope);
     // Different noise per part and per play, so layered noises do not cancel or repeat.
-    p.noise = 0x9E3779B9u * (serial * 31u + static_cast<uint32_t>(i) + 1u) | 1u;
+    p.noise.Seed(0x9E3779B9u * (serial * 31u + static_cast<uint32_t>(i) + 1u));
   }
 
   param_count_ = std::min(static_cast<int>(event->parameters.size()), kMaxSoundParameters);
@@ -543,6 +555,10 @@ void Voice::RenderPart(PartState& p, float* left, float* right, int n, float fad
 
   float env_buffer[kControlSamples];
   float osc[kControlSamples];
+  // Silent all through the block: a note resting at a sustain of 0 (drums, plucks) or the
+  // release after one. No note starts inside a block, so nothing can sound before it ends.
+  const bool silent = (p.stage == PartState::Stage::Sustain && p.level == 0.0f) ||
+                      (p.stage == PartState::Stage::Release && p.seg_from == 0.0f);
   // A sustained note (the usual state of a held sound) needs no envelope buffer.
   const bool steady = p.stage == PartState::Stage::Sustain && (p.gate_left < 0 || p.gate_left > n);
   const float* env = steady ? nullptr : env_buffer;
@@ -550,6 +566,16 @@ void Voice::RenderPart(PartState& p, float* left, float* right, int n, float fad
     if (p.gate_left > 0) p.gate_left -= n;
   } else {
     FillEnvelope(p, env_buffer, n);
+  }
+  if (silent) {
+    // Only the clocks move on. The oscillator keeps its phase running; the noise and the
+    // filter simply wait, which nobody can hear under a silent envelope.
+    p.phase = Wrap01(p.phase + 0.5f * (p.inc + inc_end) * static_cast<float>(n));
+    p.inc = inc_end;
+    p.gain_left = target_left;
+    p.gain_right = target_right;
+    p.note_age = age_end;
+    return;
   }
   FillOscillator(p, osc, n, inc_end);
   ApplyFilter(p, osc, n);

@@ -47,7 +47,7 @@ struct PartState {
   // Generators.
   float phase = 0.0f;
   float inc = 0.0f;  // phase per sample at the end of the last block
-  uint32_t noise = 0x12345678u;
+  NoiseLanes noise;
   PinkFilter pink;
   SvfState svf;
   SvfCoefficients filter;  // for filter_cutoff, kept while the cutoff does not move

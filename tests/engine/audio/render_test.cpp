@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -211,6 +212,43 @@ TEST_F(RenderTest, SequencerPlaysEachNoteOnItsStep) {
   EXPECT_FALSE(tune.IsPlaying());                   // one pass: 1 s
 }
 
+// Drum hits decay to a sustain of 0 and wait there for their release: those silent stretches
+// cost nothing, yet every hit sounds on its step and the event ends on its very sample.
+TEST_F(RenderTest, HitsWithoutSustainSoundOnTheirStepsAndEndOnTime) {
+  const SoundEvent& drums = engine.Bank().Add(
+      {.path = "event:/Test/Drums",
+       .sequence = {.tempo = 120.0f,  // 6000 samples a step
+                    .tracks = {{.instrument = {.wave = Wave::PinkNoise,
+                                               .envelope = {.attack = 0.002f,
+                                                            .decay = 0.03f,
+                                                            .sustain = 0.0f,
+                                                            .release = 0.02f},
+                                               .filter = {.mode = SoundFilter::BandPass,
+                                                          .cutoff = 900.0f}},
+                                .pattern = "x x . x",
+                                .gate = 1.0f}}}});
+  // The last hit is held to the end of its step, then released: 18000 + 6000 + 960 samples.
+  const int64_t length = std::llround(drums.Length() * kAudioSampleRate);
+  ASSERT_EQ(length, 24960);
+  AudioEmitter hits(engine, "event:/Test/Drums");
+  hits.Play();
+  const std::vector<float> mono = Left(renderer->Render(length - 1));
+  EXPECT_TRUE(hits.IsPlaying());
+  renderer->Render(1);
+  EXPECT_FALSE(hits.IsPlaying());
+
+  const auto at = [&](int64_t from, int64_t count) {
+    return RootMeanSquare(std::span(mono).subspan(static_cast<size_t>(from), count));
+  };
+  for (int step : {0, 1, 3}) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const float hit = at(step * 6000 + 100, 1000);
+    EXPECT_GT(hit, 0.01f);
+    EXPECT_LT(at(step * 6000 + 3000, 2500), hit * 0.01f);  // decayed: silent until the next
+  }
+  EXPECT_LT(at(12000, 6000), 1e-3f);  // the rest
+}
+
 TEST_F(RenderTest, SelectPicksALayerAndGateSilencesIt) {
   engine.Bank().Add(
       {.path = "event:/Test/Rooms",
@@ -339,6 +377,18 @@ TEST_F(RenderTest, WritesAFloatWavFile) {
   EXPECT_GT(Peak(first_samples), 0.05f);
   std::filesystem::remove(path);
   EXPECT_FALSE(WriteWavFile("/nonexistent-folder/x.wav", first_samples));
+
+  // A phone path lands below the external storage folder, like every file the game writes.
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / "grimzel_render_ext";
+  std::filesystem::create_directories(root);
+  const char* old_root = std::getenv("GRIMZEL_EXTERNAL_DIR");
+  const std::string saved = old_root ? old_root : "";
+  setenv("GRIMZEL_EXTERNAL_DIR", root.c_str(), 1);
+  EXPECT_TRUE(WriteWavFile("/storage/emulated/0/tone.wav", first_samples));
+  if (old_root) setenv("GRIMZEL_EXTERNAL_DIR", saved.c_str(), 1);
+  else unsetenv("GRIMZEL_EXTERNAL_DIR");
+  EXPECT_EQ(std::filesystem::file_size(root / "tone.wav"), 44u + sizeof first_samples);
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(RenderTest, RecordsWhatTheFrameClockAdvances) {

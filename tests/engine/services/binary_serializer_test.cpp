@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
+#include "engine/core/log.h"
 #include "engine/services/files.h"
 #include "tests/engine/services/services_test_util.h"
 
@@ -144,6 +147,15 @@ TEST(BinarySerializer, AMissingFileRaisesAndAFailedWriteReturnsFalse) {
     ADD_FAILURE() << "no error";
   } catch (const SerializationError& e) {
     EXPECT_NE(std::string(e.what()).find("cannot open " + dir / "absent.binary"), std::string::npos);
+  }
+  // A path the mapping refuses names a reason too, whatever errno held before.
+  errno = 0;
+  LogCapture log;
+  try {
+    BinaryReader::FromFile("/storage/emulated/0/../settings.binary");
+    ADD_FAILURE() << "no error";
+  } catch (const SerializationError& e) {
+    EXPECT_NE(std::string(e.what()).find(std::strerror(EACCES)), std::string::npos) << e.what();
   }
   BinaryWriter w;
   w.WriteInt(1);

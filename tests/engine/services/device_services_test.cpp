@@ -134,6 +134,31 @@ TEST(Analytics, EventsAreAppendedAsOneJsonLineEach) {
   EXPECT_NE(lines[2].find(R"("event":"Empty","entries":{}})"), std::string::npos) << lines[2];
 
   EXPECT_EQ(DesktopAnalytics().FilePath(), std::string(std::getenv("GRIMZEL_DATA_DIR")) + "/analytics.jsonl");
+
+  // A phone path goes through the mapping like every other file of the game.
+  ScopedEnv ext("GRIMZEL_EXTERNAL_DIR", dir.path);
+  DesktopAnalytics("/storage/emulated/0/events.jsonl").CustomEvent("RateUs", {});
+  EXPECT_NE(Files::ReadText(dir / "events.jsonl").value_or("").find(R"("event":"RateUs")"),
+            std::string::npos);
+}
+
+TEST(Analytics, JsonQuoteKeepsCharactersAndReplacesBytesThatAreNotUtf8) {
+  struct Case {
+    std::string_view text;
+    std::string_view quoted;
+  };
+  const Case cases[] = {
+      {"Grüße €😀", "\"Grüße €😀\""},
+      {"tab\tdel\x7f", R"("tab\tdel\u007f")"},
+      {"\xff", R"("\ufffd")"},                       // never a UTF-8 byte
+      {"a\xc3", R"("a\ufffd")"},                     // cut off at the end
+      {"\xc3(", R"("\ufffd(")"},                     // lead byte without its continuation
+      {"\x80x", R"("\ufffdx")"},                     // stray continuation byte
+      {"\xc0\xaf", R"("\ufffd\ufffd")"},             // overlong "/"
+      {"\xed\xa0\x80", R"("\ufffd\ufffd\ufffd")"},   // a surrogate
+      {"\xf4\x90\x80\x80", R"("\ufffd\ufffd\ufffd\ufffd")"},  // past U+10FFFF
+  };
+  for (const Case& c : cases) EXPECT_EQ(JsonQuote(c.text), c.quoted) << c.text;
 }
 
 // The synthetic camera, on a clock the test moves.

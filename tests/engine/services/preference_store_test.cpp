@@ -191,6 +191,31 @@ TEST_F(PreferenceStoreTest, DamagedFilesAreMovedAsideAndTheStoreStartsEmpty) {
   EXPECT_TRUE(store.Save());
 }
 
+// A store named by a phone path lives below the external root, damaged file and all.
+TEST_F(PreferenceStoreTest, AStoreOnAGamePathGoesThroughTheMapping) {
+  testing_services::ScopedEnv ext("GRIMZEL_EXTERNAL_DIR", dir.path);
+  const std::string game_file = "/storage/emulated/0/prefs/prefs.bin";
+  PreferenceStore store(game_file);
+  store.SetInt("Saves", 4);
+  ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(Files::Exists(dir / "prefs/prefs.bin"));
+  PreferenceStore again(game_file);
+  ASSERT_TRUE(again.Load());
+  EXPECT_EQ(again.GetInt("Saves"), 4);
+
+  Files::WriteAtomic(game_file, std::string_view("garbage"));
+  LogCapture log;
+  EXPECT_FALSE(again.Load());
+  EXPECT_TRUE(again.Entries().empty());
+  EXPECT_EQ(Files::ReadText(dir / "prefs/prefs.bin.corrupt"), "garbage") << log.Text();
+  EXPECT_FALSE(Files::Exists(game_file));
+
+  LogCapture refused;
+  PreferenceStore outside("/storage/emulated/0/../prefs.bin");
+  EXPECT_FALSE(outside.Load());
+  EXPECT_TRUE(refused.Contains("leaves the external storage folder")) << refused.Text();
+}
+
 TEST_F(PreferenceStoreTest, SharedStoreCanBePointedAtATestFolder) {
   PreferenceStore& shared = PreferenceStore::Shared();
   EXPECT_EQ(shared.FilePath().rfind(std::getenv("GRIMZEL_DATA_DIR"), 0), 0u);
