@@ -1,5 +1,6 @@
 #include "engine/app/app_runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -41,6 +42,8 @@ class AppInput : public InputSource {
   bool recording_ = false;
   std::string lines_;
 };
+
+constexpr float kMaxFrameSeconds = 0.1f;
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "grimzel: %s\n", message.c_str());
@@ -84,7 +87,10 @@ int RunApp(const AppOptions& options, Platform& platform, const AppSetup& setup)
 
   int frame = 0;
   while (options.frames < 0 || frame < options.frames) {
-    const float dt = options.fixed_dt > 0.0f ? options.fixed_dt : platform.FrameSeconds();
+    // A stall (a first frame that compiles every shader, a machine that slept) counts as a tenth
+    // of a second rather than one jump that runs dozens of physics steps and ends tweens at once.
+    const float dt = options.fixed_dt > 0.0f ? options.fixed_dt
+                                             : std::min(platform.FrameSeconds(), kMaxFrameSeconds);
     world.Step(dt);
     platform.Present(world);
     ++frame;

@@ -6,6 +6,7 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/audio/sound_event_emitter.h"
 #include "engine/inspect/scene_dump.h"
+#include "engine/inspect/ui_dumpers.h"
 #include "engine/media/material.h"
 #include "engine/media/renderer.h"
 #include "engine/services/preference_store.h"
@@ -79,6 +80,7 @@ void AddBuiltInDumpers() {
   AddComponentDumper(DumpAnimator);
   AddComponentDumper(DumpRenderer);
   AddComponentDumper(DumpEmitter);
+  AddComponentDumper(DumpUiComponent);
   AddSectionDumper("preferences", DumpPreferences);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/inspect/builtin_dumpers.h"
+#include "engine/inspect/ui_dumpers.h"
 
 namespace gz {
 
@@ -44,9 +45,11 @@ void DumpObject(GameObject& g, Camera* main_camera, JsonWriter& j) {
   j.Key("localScale").Vec(t.localScale());
   j.Key("position").Vec(t.position());
   j.Key("rotation").Vec(t.rotation());
-  if (main_camera) {
-    Vec3 s = main_camera->WorldToScreenPoint(t.position());
-    j.Key("screenPoint").Vec(s);
+  // A UI element is seen through its canvas's camera (or straight in pixels), never the main one.
+  if (const std::optional<Vec3> ui = detail::UiScreenPoint(g)) {
+    j.Key("screenPoint").Vec(*ui);
+  } else if (main_camera) {
+    j.Key("screenPoint").Vec(main_camera->WorldToScreenPoint(t.position()));
   }
   j.Key("components").BeginArray();
   for (auto& c : g.components()) {
@@ -124,8 +127,13 @@ bool WriteSceneDump(World& world, const std::string& path) {
 
 std::optional<Vec2> ScreenPointOf(World& world, const std::string& path) {
   GameObject* g = world.Find(path);
+  if (!g) return std::nullopt;
+  if (const std::optional<Vec3> ui = detail::UiScreenPoint(*g)) {
+    if (ui->z < 0.0f) return std::nullopt;  // behind its canvas's camera
+    return ui->xy();
+  }
   Camera* cam = Camera::main(world);
-  if (!g || !cam) return std::nullopt;
+  if (!cam) return std::nullopt;
   Vec3 s = cam->WorldToScreenPoint(g->transform().position());
   if (s.z <= 0.0f) return std::nullopt;  // behind the camera
   return Vec2{s.x, s.y};

@@ -1,8 +1,9 @@
 #pragma once
 // The scene dump of the game binary (--dump-scene): JSON of the final state of a world —
 // every object (path, active flags, layer, tag, local and world transform, screen point seen by
-// the main camera, components), the cameras, and whatever each module adds for its components
-// (animator states, UI texts, material colours, emitters, the preference store).
+// the main camera — for a UI element, by its canvas — components), the cameras, and whatever each
+// module adds for its components (animator states, anchored positions, UI texts, colours and
+// control values, material colours, emitters, the preference store).
 
 #include <functional>
 #include <optional>
@@ -28,8 +29,9 @@ void AddSectionDumper(std::string name, SectionDumper dumper);
 std::string SceneDumpJson(World& world);
 bool WriteSceneDump(World& world, const std::string& path);
 
-// The screen point of the active object at `path`, as the main camera sees it; nothing when
-// there is no such object or no main camera. Input scripts' taps use it.
+// The screen point of the active object at `path`, as the main camera sees it; for a UI element,
+// the centre of its rectangle where its canvas draws it. Nothing when there is no such object, or
+// no camera that shows it. Input scripts' taps use it.
 std::optional<Vec2> ScreenPointOf(World& world, const std::string& path);
 
 }  // namespace gz

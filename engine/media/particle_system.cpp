@@ -33,7 +33,28 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
 
 // ---- Playing -----------------------------------------------------------------------------
 
-void ParticleSystem::Play() {
+void ParticleSystem::Play(bool with_children) {
+  PlaySelf();
+  if (with_children)
+    for (ParticleSystem* c : Children()) c->PlaySelf();
+}
+
+void ParticleSystem::Stop(bool with_children) {
+  StopSelf();
+  if (with_children)
+    for (ParticleSystem* c : Children()) c->StopSelf();
+}
+
+std::vector<ParticleSystem*> ParticleSystem::Children() const {
+  std::vector<ParticleSystem*> out;
+  for (Transform* child : transform().children()) {
+    const auto below = child->gameObject().GetComponentsInChildren<ParticleSystem>();
+    out.insert(out.end(), below.begin(), below.end());
+  }
+  return out;
+}
+
+void ParticleSystem::PlaySelf() {
   if (playing_) {
     emitting_ = true;
     return;
@@ -45,7 +66,7 @@ void ParticleSystem::Play() {
   next_burst_ = 0;
 }
 
-void ParticleSystem::Stop() {
+void ParticleSystem::StopSelf() {
   playing_ = false;
   emitting_ = false;
 }
@@ -183,7 +204,8 @@ Bounds ParticleSystem::localBounds() const {
 void ParticleSystem::Awake() { EnsureBudget(); }
 
 void ParticleSystem::OnEnable() {
-  if (def_.play_on_awake) Play();
+  // Each system below has its own flag and its own OnEnable.
+  if (def_.play_on_awake) Play(/*with_children=*/false);
 }
 
 }  // namespace gz

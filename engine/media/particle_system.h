@@ -11,7 +11,9 @@
 //   jet.SetEmissionRate(60);  // settable while playing
 //
 // States: Play() starts (or resumes) emitting; Stop() stops emitting and lets the living
-// particles play out; Clear() removes the living particles. IsPlaying() is true from Play()
+// particles play out; Clear() removes the living particles. Play and Stop also reach the
+// systems on the active objects below (an effect made of a jet and the mist under it starts
+// and stops as one), unless asked not to. IsPlaying() is true from Play()
 // until Stop() (or until a non-looping system's duration has passed and its last particle died).
 // The ParticleSimulation system advances every system on an active object once a frame, in
 // FramePhase::AfterLateUpdate, by the frame's scaled time.
@@ -86,8 +88,8 @@ class ParticleSystem : public Renderer {
   RendererKind kind() const override { return RendererKind::Particles; }
 
   // ---- Playing -------------------------------------------------------------------------
-  void Play();
-  void Stop();   // stop emitting; living particles play out
+  void Play(bool with_children = true);
+  void Stop(bool with_children = true);  // stop emitting; living particles play out
   void Clear();  // remove every living particle
   bool IsPlaying() const { return playing_; }
   bool IsEmitting() const;
@@ -123,6 +125,10 @@ class ParticleSystem : public Renderer {
   void OnEnable() override;
 
  private:
+  void PlaySelf();
+  void StopSelf();
+  // The systems on the active objects below this one (not this one).
+  std::vector<ParticleSystem*> Children() const;
   void EnsureBudget();
   void Spawn(int count, float dt_since_birth);
   void Integrate(float dt);

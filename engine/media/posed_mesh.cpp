@@ -31,7 +31,7 @@ inline void AddScaled(float* __restrict dst, const float* __restrict src, size_t
 }
 
 void ApplyBlendShapes(const Mesh& mesh, std::span<const float> weights, Vec3* pos, Vec3* nrm,
-                      bool& normals_moved) {
+                      uint32_t vertex_count, bool& normals_moved) {
   const int count = std::min<int>(mesh.blendShapeCount(), static_cast<int>(weights.size()));
   for (int s = 0; s < count; ++s) {
     const float w = weights[static_cast<size_t>(s)] * 0.01f;  // the game's 0–100 scale
@@ -39,9 +39,13 @@ void ApplyBlendShapes(const Mesh& mesh, std::span<const float> weights, Vec3* po
     const BlendShape& shape = mesh.blendShape(s);
     const bool with_normals = nrm && !shape.deltaNormals.empty();
     for (const BlendShape::Run& run : shape.runs) {
-      AddScaled(&pos[run.vertex].x, &shape.deltaPositions[run.entry].x, run.count * 3u, w);
+      // A shape made for more vertices than the mesh now has (its vertices were cut after the
+      // shape was added) moves only the ones that are left.
+      if (run.vertex >= vertex_count) continue;
+      const uint32_t moved = std::min(run.count, vertex_count - run.vertex);
+      AddScaled(&pos[run.vertex].x, &shape.deltaPositions[run.entry].x, moved * 3u, w);
       if (with_normals)
-        AddScaled(&nrm[run.vertex].x, &shape.deltaNormals[run.entry].x, run.count * 3u, w);
+        AddScaled(&nrm[run.vertex].x, &shape.deltaNormals[run.entry].x, moved * 3u, w);
     }
     normals_moved = normals_moved || with_normals;
   }
@@ -82,7 +86,7 @@ void PoseMesh(const Mesh& mesh, std::span<const float> blend_weights,
   }
 
   bool normals_moved = false;
-  ApplyBlendShapes(mesh, blend_weights, pos, nrm, normals_moved);
+  ApplyBlendShapes(mesh, blend_weights, pos, nrm, static_cast<uint32_t>(n), normals_moved);
 
   const bool skin = !skin_matrices.empty() && mesh.boneWeights().size() == n && n > 0;
   if (!skin) {

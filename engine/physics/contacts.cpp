@@ -5,6 +5,7 @@
 // bubbles that mostly sit apart this stays near n log n.
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -70,7 +71,11 @@ void PhysicsWorld::FindContacts() {
   for (Collider* c : colliders_) {
     if (!c->IsQueryable()) continue;
     const Bounds box = c->bounds();
-    candidates_.push_back({c, c->attachedRigidbody(), box, box.Min().x, box.Max().x});
+    const float min_x = box.Min().x, max_x = box.Max().x;
+    // A box that is not a number touches nothing, and in the sorted sweep it would end the
+    // search of every collider before it, hiding their real pairs.
+    if (std::isnan(min_x) || std::isnan(max_x)) continue;
+    candidates_.push_back({c, c->attachedRigidbody(), box, min_x, max_x});
   }
   std::sort(candidates_.begin(), candidates_.end(),
             [](const Candidate& p, const Candidate& q) { return p.min_x < q.min_x; });

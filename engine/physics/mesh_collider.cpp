@@ -1,7 +1,9 @@
 #include "engine/physics/mesh_collider.h"
 
 #include <cmath>
+#include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/ref_remap.h"
 #include "engine/core/transform.h"
 #include "engine/media/mesh.h"
@@ -26,6 +28,12 @@ Vec2 TextureCoordAt(const Mesh& mesh, int triangle, float u, float v) {
   const auto& idx = mesh.triangles();
   const size_t t = static_cast<size_t>(triangle) * 3;
   return uv[idx[t]] * (1.0f - u - v) + uv[idx[t + 1]] * u + uv[idx[t + 2]] * v;
+}
+
+bool IndicesInRange(const Mesh& mesh, size_t vertex_count) {
+  for (uint32_t i : mesh.triangles())
+    if (i >= vertex_count) return false;
+  return true;
 }
 
 Vec3 TriangleNormal(std::span<const Vec3> p, const Mesh& mesh, int triangle) {
@@ -69,8 +77,16 @@ bool MeshCollider::Prepare(Geometry& g) const {
 
   Cache& c = cache_;
   if (c.mesh != g.mesh || c.mesh_version != g.mesh->version() || c.tree.IsEmpty()) {
-    c.tree.Build(g.positions, g.mesh->triangles());
-    ++c.builds;
+    if (IndicesInRange(*g.mesh, g.positions.size())) {
+      c.tree.Build(g.positions, g.mesh->triangles());
+      ++c.builds;
+    } else if (c.mesh != g.mesh || c.mesh_version != g.mesh->version()) {
+      // Vertices were cut after the triangles were set: building would read past them.
+      c.tree.Clear();
+      Log::Warning("MeshCollider on '" + name() + "': mesh '" + g.mesh->name +
+                   "' has triangles that point past its " + std::to_string(g.positions.size()) +
+                   " vertices; nothing is hit until its triangles are set again");
+    }
   } else if (c.pose_version != g.pose_version || c.source != r) {
     c.tree.Refit(g.positions, g.mesh->triangles());
     ++c.refits;
@@ -95,6 +111,8 @@ bool MeshCollider::RaycastShape(const Ray& ray, float max_distance, RaycastHit& 
   // The local direction is left unnormalised, so the ray parameter stays a world distance.
   const Vec3 o = to_local.MultiplyPoint3x4(ray.origin);
   const Vec3 d = to_local.MultiplyVector(ray.direction);
+  // An object placed at no number: nothing to hit, and no reason to walk the whole tree.
+  if (!std::isfinite(o.x + o.y + o.z + d.x + d.y + d.z)) return false;
   detail::BvhRayHit h;
   if (!cache_.tree.Raycast(o, d, max_distance, !hitBackfaces, h)) return false;
   hit.distance = h.t;

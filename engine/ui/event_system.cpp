@@ -51,6 +51,15 @@ RaycastResult EventSystem::RaycastUi(Vec2 screen_point, std::vector<RaycastResul
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     const Canvas& canvas = **it;
     if (!canvas.IsAlive()) continue;
+    // A canvas is drawn only inside its camera's viewport, and only when the camera draws its
+    // layer; what is not drawn is not there to be touched. Closed edges, like the graphics' own.
+    if (const Camera* cam = canvas.camera()) {
+      if (!cam->Sees(canvas.gameObject().layer())) continue;
+      const Rect v = cam->pixelRect();
+      if (screen_point.x < v.x || screen_point.x > v.x + v.width || screen_point.y < v.y ||
+          screen_point.y > v.y + v.height)
+        continue;
+    }
     const ScreenRay ray = ScreenPointToRay(canvas.camera(), screen_point);
     const std::vector<Canvas::Drawn>& drawn = canvas.drawn();
     for (size_t i = drawn.size(); i-- > 0;) {

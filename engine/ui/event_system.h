@@ -5,9 +5,10 @@
 //
 // Each frame, for each touch: the target is the topmost hit — UI first (canvases from the highest
 // sorting order down, inside a canvas the last drawn first; only graphics that are raycast
-// targets, not under a canvas group that turns blocking off), then, when no UI graphic is hit,
-// the nearest 3D collider on the main camera's ray (layers the camera sees). A blocking full-screen
-// graphic (a loading cover) therefore swallows every touch.
+// targets, not under a canvas group that turns blocking off, and only where the canvas's camera
+// draws it: inside its viewport, its layer in the culling mask), then, when no UI graphic is hit,
+// the nearest 3D collider on the main camera's ray (layers the camera sees). A blocking
+// full-screen graphic (a loading cover) therefore swallows every touch.
 //
 // What a finger sends, frame by frame (A over a button B, then off it):
 //

@@ -3,8 +3,9 @@
 // a control or a 3D object to game code without a component of its own.
 //
 //   auto& trigger = sticker.AddComponent<EventTrigger>();
-//   trigger.AddListener(EventTriggerType::PointerEnter, [editor] { editor->SetStickerHover(true);
-//   }); trigger.AddListener(EventTriggerType::PointerDown,
+//   trigger.AddListener(EventTriggerType::PointerEnter,
+//                       [editor] { editor->SetStickerHover(true); });
+//   trigger.AddListener(EventTriggerType::PointerDown,
 //                       [editor](EventTrigger& self, BaseEventData&) {
 //                         editor->SetCurrentSticker(self.GetComponent<UiImage>());
 //                       });

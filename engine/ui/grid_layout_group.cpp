@@ -48,6 +48,15 @@ void GridLayoutGroup::Apply(const RectTransform& self, const Rect& r) const {
       break;
   }
 
+  // A grid with fewer children than its constraint allows is as big as the cells in use, so a
+  // centred half-empty row sits in the middle.
+  if (startAxis == GridAxis::Horizontal) {
+    cols = std::min(cols, n);
+    rows = std::min(rows, (n + cols - 1) / cols);
+  } else {
+    rows = std::min(rows, n);
+    cols = std::min(cols, (n + rows - 1) / rows);
+  }
   const Vec2 block{cols * cellSize.x + (cols - 1) * spacing.x,
                    rows * cellSize.y + (rows - 1) * spacing.y};
   const Vec2 align = AnchorFraction(childAlignment);

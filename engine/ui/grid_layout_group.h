@@ -8,7 +8,8 @@
 //   FixedColumnCount  constraintCount columns
 //   FixedRowCount     constraintCount rows
 //
-// The block of cells is placed in the free space by childAlignment.
+// The block of cells in use (a half-empty grid counts only the columns and rows it fills) is
+// placed in the free space by childAlignment.
 
 #include <vector>
 

@@ -123,13 +123,13 @@ void InputField::OnUpdateSelected(BaseEventData&) {
     return;
   }
   Input& in = world().input();
-  const int length = Length();
   if (in.KeyDown(Key::Backspace)) {
     if (anchor_ == caret_ && caret_ > 0) anchor_ = caret_ - 1;
     ReplaceSelection({});
   }
+  // The length after a Backspace of the same frame.
   if (in.KeyDown(Key::Delete)) {
-    if (anchor_ == caret_ && caret_ < length) caret_ = caret_ + 1;
+    if (anchor_ == caret_ && caret_ < Length()) caret_ = caret_ + 1;
     ReplaceSelection({});
   }
   // An arrow first collapses a selection to its side, then moves one code point.

@@ -30,14 +30,12 @@ bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vec2 screen_p
 bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screen_point,
                                   const Camera* camera);
 
-// ---- World to screen
-// ----------------------------------------------------------------------------- A world point's
-// screen position seen by the camera (depth dropped).
+// ---- World to screen ---------------------------------------------------------------------------
+// A world point's screen position seen by the camera (depth dropped).
 Vec2 WorldToScreenPoint(const Camera* camera, Vec3 world);
 
-// ---- Rays
-// ---------------------------------------------------------------------------------------- The
-// camera's ray through a screen point. Without a camera, a line through the pixel along +z that
+// ---- Rays --------------------------------------------------------------------------------------
+// The camera's ray through a screen point. Without a camera, a line through the pixel along +z that
 // meets planes behind its origin too, since a pixel-space canvas has no eye.
 struct ScreenRay {
   Ray ray;

@@ -87,7 +87,8 @@ bool RaySphere(Vec3 o, Vec3 dir, const WorldSphere& s, float max_t, float& t, Ve
   const float disc = b * b - c;
   if (disc < 0) return false;
   const float hit = -b - std::sqrt(disc);
-  if (hit > max_t) return false;
+  // Written to fail on NaN as well: a sphere at no number must not be hit at no distance.
+  if (!(hit <= max_t)) return false;
   t = hit < 0 ? 0 : hit;
   normal = s.radius > 0 ? (o + dir * t - s.center) / s.radius : -dir;
   return true;
@@ -121,7 +122,7 @@ bool RayBox(Vec3 o, Vec3 dir, const WorldBox& b, float max_t, float& t, Vec3& no
     if (t2 < tmax) tmax = t2;
     if (tmin > tmax) return false;
   }
-  if (inside || entry_axis < 0 || tmin < 0 || tmin > max_t) return false;
+  if (inside || entry_axis < 0 || !(tmin >= 0 && tmin <= max_t)) return false;  // NaN fails too
   t = tmin;
   normal = b.axis[entry_axis] * entry_sign;
   return true;

@@ -54,6 +54,15 @@ inline float RayBox(const Vec3& mn, const Vec3& mx, const Vec3& o, const Vec3& i
   return tmin;
 }
 
+// The bin of a centroid coordinate. A vertex that is not finite (a pose gone wrong upstream)
+// gives a NaN or infinite offset, and turning that into an int is undefined: such triangles go
+// to the first bin instead of indexing far outside the bins.
+inline int BinOf(float coordinate, float lo, float scale) {
+  const float f = (coordinate - lo) * scale;
+  if (!(f >= 0.0f)) return 0;
+  return f < static_cast<float>(kBins - 1) ? static_cast<int>(f) : kBins - 1;
+}
+
 inline float SqrDistanceToBox(const Vec3& mn, const Vec3& mx, Vec3 p) {
   float d = 0;
   for (int a = 0; a < 3; ++a) {
@@ -140,7 +149,7 @@ void TriangleBvh::Subdivide(uint32_t node_index, const std::vector<Vec3>& centro
     const float scale = kBins / extent;
     for (uint32_t i = first; i < first + count; ++i) {
       const uint32_t t = order_[i];
-      const int b = std::min(kBins - 1, static_cast<int>((centroids[t][axis] - lo) * scale));
+      const int b = BinOf(centroids[t][axis], lo, scale);
       bins[b].count++;
       bins[b].Grow(boxes[t].min, boxes[t].max);
     }
@@ -180,7 +189,7 @@ void TriangleBvh::Subdivide(uint32_t node_index, const std::vector<Vec3>& centro
     auto* begin = order_.data() + first;
     auto* end = begin + count;
     auto* split = std::partition(begin, end, [&](uint32_t t) {
-      return std::min(kBins - 1, static_cast<int>((centroids[t][best_axis] - lo) * scale)) < best_split;
+      return BinOf(centroids[t][best_axis], lo, scale) < best_split;
     });
     mid = static_cast<uint32_t>(split - order_.data());
     if (mid == first || mid == first + count) mid = first + count / 2;
@@ -263,21 +272,23 @@ bool TriangleBvh::Raycast(Vec3 o, Vec3 d, float max_t, bool cull_back, BvhRayHit
         // Möller–Trumbore. det > 0 exactly when the ray meets the front (clockwise) side.
         const Vec3 p = Vec3::Cross(d, t.e2);
         const float det = Vec3::Dot(t.e1, p);
-        if (cull_back ? det <= 1e-12f : std::fabs(det) <= 1e-12f) continue;
+        // Every test below is written so that NaN fails it: a triangle (or a ray) that is not a
+        // number is never hit, instead of being hit at no distance.
+        if (!(cull_back ? det > 1e-12f : std::fabs(det) > 1e-12f)) continue;
         const float inv_det = 1.0f / det;
         const Vec3 s = o - t.v0;
         // The barycentric bounds get a little slack: rounding puts a ray that runs exactly along
         // an edge just outside both triangles that share it, and the surface would leak there.
         constexpr float kEdgeSlack = 1e-5f;
         float u = Vec3::Dot(s, p) * inv_det;
-        if (u < -kEdgeSlack || u > 1.0f + kEdgeSlack) continue;
+        if (!(u >= -kEdgeSlack && u <= 1.0f + kEdgeSlack)) continue;
         const Vec3 q = Vec3::Cross(s, t.e1);
         float v = Vec3::Dot(d, q) * inv_det;
-        if (v < -kEdgeSlack || u + v > 1.0f + kEdgeSlack) continue;
+        if (!(v >= -kEdgeSlack && u + v <= 1.0f + kEdgeSlack)) continue;
         u = std::clamp(u, 0.0f, 1.0f);
         v = std::clamp(v, 0.0f, 1.0f - u);
         const float tt = Vec3::Dot(t.e2, q) * inv_det;
-        if (tt < 0.0f || tt > best) continue;
+        if (!(tt >= 0.0f && tt <= best)) continue;
         best = tt;
         best_slot = static_cast<int>(i);
         best_u = u;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,9 +43,17 @@ class NullPlatform : public Platform {
   void Present(World&) override { ++presented; }
   bool QuitRequested() const override { return false; }
   std::optional<Image> ReadFrame() override { return std::nullopt; }
-  float FrameSeconds() override { return 1.0f / 60.0f; }
+  float FrameSeconds() override { return frame_seconds; }
   const char* Name() const override { return "null"; }
   int presented = 0;
+  float frame_seconds = 1.0f / 60.0f;
+};
+
+// The longest frame the scene saw.
+float g_longest_frame = 0.0f;
+struct FrameTimer : Component {
+  GZ_COMPONENT(FrameTimer)
+  void Update() override { g_longest_frame = std::max(g_longest_frame, time().deltaTime); }
 };
 
 // Follows touch 0 with its object, so the dump shows where the finger went.
@@ -121,6 +130,19 @@ TEST_F(AppRunnerTest, FailuresEndWithANonZeroStatus) {
   no_picture.screenshot = (dir / "s.png").string();
   EXPECT_NE(RunApp(no_picture, platform, setup), 0);  // this platform draws nothing
   EXPECT_FALSE(std::filesystem::exists(dir / "s.png"));
+}
+
+TEST_F(AppRunnerTest, AStalledWallClockFrameCountsAsATenthOfASecond) {
+  setup.before_first_scene = [](World& w) {
+    w.sceneRegistry().Register(
+        "Play", [](Scene& s) { s.CreateObject("Timer").AddComponent<FrameTimer>(); });
+  };
+  platform.frame_seconds = 3.0f;
+  g_longest_frame = 0.0f;
+  AppOptions o;
+  o.frames = 2;
+  EXPECT_EQ(RunApp(o, platform, setup), 0);
+  EXPECT_NEAR(g_longest_frame, 0.1f, 1e-6f);
 }
 
 }  // namespace

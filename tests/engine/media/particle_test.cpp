@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/media/particle_system.h"
 #include "tests/support/harness.h"
@@ -51,6 +52,42 @@ TEST(ParticleSystem, StopLetsParticlesLiveOut) {
   h.Step(31);
   EXPECT_EQ(ps.particleCount(), 0) << "all gone after their lifetime";
   EXPECT_FALSE(ps.IsRunning());
+}
+
+// The shower's water: one jet with its mist and drops on objects below it. Playing or stopping
+// the jet plays or stops them all, unless asked for the jet alone; an inactive one is left be.
+TEST(ParticleSystem, PlayAndStopReachTheSystemsBelow) {
+  test::Harness h;
+  World& w = h.world();
+  GameObject& jet_obj = w.CreateObject("Jet");
+  GameObject& mist_obj = w.CreateObject("Mist", &jet_obj);
+  GameObject& drops_obj = w.CreateObject("Drops", &mist_obj);
+  GameObject& off_obj = w.CreateObject("Off", &jet_obj);
+  auto& jet = jet_obj.AddComponent<ParticleSystem>(Counting(30));
+  auto& mist = mist_obj.AddComponent<ParticleSystem>(Counting(30));
+  auto& drops = drops_obj.AddComponent<ParticleSystem>(Counting(30));
+  auto& off = off_obj.AddComponent<ParticleSystem>(Counting(30));
+  off_obj.SetActive(false);
+  auto& beside = w.CreateObject("Beside").AddComponent<ParticleSystem>(Counting(30));
+
+  jet.Play();
+  EXPECT_TRUE(jet.IsPlaying());
+  EXPECT_TRUE(mist.IsPlaying());
+  EXPECT_TRUE(drops.IsPlaying()) << "a grandchild too";
+  EXPECT_FALSE(off.IsPlaying());
+  EXPECT_FALSE(beside.IsPlaying());
+  h.Step(30);
+  EXPECT_GT(drops.particleCount(), 10);
+
+  mist.Stop(/*with_children=*/false);
+  EXPECT_FALSE(mist.IsPlaying());
+  EXPECT_TRUE(drops.IsPlaying());
+  jet.Stop();
+  EXPECT_FALSE(jet.IsPlaying());
+  EXPECT_FALSE(drops.IsPlaying());
+  jet.Play(/*with_children=*/false);
+  EXPECT_TRUE(jet.IsPlaying());
+  EXPECT_FALSE(mist.IsPlaying());
 }
 
 TEST(ParticleSystem, ConeAroundForwardInWorldSpaceWithinAFixedBudget) {

@@ -151,5 +151,18 @@ TEST(BlendShapes, WeightsScaleOffsetsOnTheZeroToHundredScale) {
   EXPECT_TRUE(h.log().Contains("no blend shape 'Frown'"));
 }
 
+// Vertices cut after the shapes were added: the shapes move the vertices that are left and
+// write nothing past them (the sanitizer build sees any stray write).
+TEST(BlendShapes, AShapeOutlivingACutOfTheVerticesMovesOnlyThoseLeft) {
+  auto mesh = ShapedQuad();
+  const Vec3 first = mesh->vertices()[0];
+  mesh->SetVertices({first});  // Smile's run over vertices 0-1 now ends at 0; Wide's vertex 3 is gone
+  PosedMesh pose;
+  const float weights[] = {100, 100};
+  PoseMesh(*mesh, weights, {}, pose);
+  ASSERT_EQ(pose.vertexCount(), 1);
+  ExpectNear(pose.positions[0], first + Vec3(0, 2, 0), "the vertex left still takes its offset");
+}
+
 }  // namespace
 }  // namespace gz

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "engine/core/game_object.h"
@@ -158,6 +159,40 @@ TEST(TriangleBvh, AgreesWithTestingEveryTriangle) {
   }
   EXPECT_LT(grazing, 10) << "too few rays were compared";
   EXPECT_GT(hits, 100) << "the rays must mostly hit for the comparison to mean something";
+}
+
+// Geometry gone wrong upstream must cost hits, not the game: a vertex that is not a number or
+// infinite (a bad bone) leaves the rest of the head hittable, and triangles left pointing past
+// vertices that were cut are not read.
+TEST(MeshCollider, BrokenGeometryLosesHitsButNeverCrashes) {
+  test::Harness h;
+  auto mesh = CreateSphereMesh({.radius = 1.0f, .segments = 24, .rings = 12});
+  // Vertices on the front of the head, where the rays below land.
+  for (size_t v = 0; v < mesh->vertices().size(); v += 37)
+    if (mesh->vertices()[v].z < -0.5f) mesh->EditVertices()[v].x = std::nanf("");
+  mesh->EditVertices()[100] = {std::numeric_limits<float>::infinity(), 0, 0};
+  GameObject& g = h.world().CreateObject("Head");
+  auto& col = g.AddComponent<MeshCollider>(mesh);
+  int hits = 0, rays = 0;
+  for (float x = -0.7f; x <= 0.7f; x += 0.05f)
+    for (float y = -0.7f; y <= 0.7f; y += 0.05f) {
+      ++rays;
+      auto hit = col.Raycast(Ray({x, y, -5}, {0, 0, 1}));
+      if (!hit) continue;
+      ++hits;
+      ASSERT_TRUE(std::isfinite(hit->distance)) << ToString(Vec2{x, y});
+      EXPECT_NEAR(hit->point.Length(), 1.0f, 0.05f) << ToString(Vec2{x, y});
+    }
+  EXPECT_GT(hits, rays * 3 / 4) << "the head round the broken vertices still takes the rays";
+
+  mesh->SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+  EXPECT_FALSE(col.Raycast(Ray({0.1f, 0.2f, -5}, {0, 0, 1})));
+  EXPECT_FALSE(col.Raycast(Ray({0.1f, 0.2f, -5}, {0, 0, 1})));
+  EXPECT_EQ(h.log().Count("point past its 3 vertices"), 1) << "said once per change";
+  mesh->SetTriangles({0, 1, 2});
+  EXPECT_TRUE(col.Raycast(Ray({0.4f, 0.6f, -5}, {0, 0, 1})));
+  g.transform().SetPosition({0, std::nanf(""), 0});
+  EXPECT_FALSE(col.Raycast(Ray({0.4f, 0.6f, -5}, {0, 0, 1}))) << "an object at no number is not hit";
 }
 
 // The tree is rebuilt when the mesh's version moves, not on every query; a followed pose

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -18,6 +19,8 @@ namespace {
 //   x = -2: a trigger ball (z 8)
 //   x = 4:  a ball of radius 0.5 on an object scaled by 2 (z 6)
 //   x = -4: a unit box turned 45 degrees about y, an edge towards the rays (z 6)
+// and, made last, a ball and a box whose objects were sent to no number (NaN) by a bug upstream:
+// they are never hit, so they take no cast from the real targets.
 class RaycastScene : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -34,6 +37,8 @@ class RaycastScene : public ::testing::Test {
     Ball(w, "Trigger", {-2, 0, 8}, 0).isTrigger = true;
     Ball(w, "Scaled", {4, 0, 6}, 0).transform().SetLocalScale({2, 2, 2});
     Box(w, "Turned", {-4, 0, 6}, {1, 1, 1}, 0).transform().SetEulerAngles({0, 45, 0});
+    Ball(w, "Lost ball", {std::nanf(""), 0, 5}, 0);
+    Box(w, "Lost box", {0, std::nanf(""), 5}, {1, 1, 1}, 0);
   }
   static SphereCollider& Ball(World& w, const char* name, Vec3 at, int layer) {
     GameObject& g = w.CreateObject(name);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -140,6 +141,17 @@ TEST_F(Contacts, OrientedBoxesAndSpheresNearCorners) {
   ball.transform().SetPosition({11.3f, 1.3f, 0});
   h.Step();
   EXPECT_EQ(log, (std::vector<std::string>{"Crate<Ball", "Ball<Crate"}));
+}
+
+// A collider whose object was sent to a position that is not a number (a bug upstream) touches
+// nothing, and must not hide the pairs around it: made between a bubble and a finger, it sorts
+// between them in the sweep along x.
+TEST_F(Contacts, AColliderAtNoNumberTouchesNothingAndHidesNoOtherPair) {
+  Ball("Bubble", {0, 0, 0}, true, false);
+  Ball("Lost", {std::nanf(""), 0, 0}, true, true);
+  Ball("Finger", {0.5f, 0, 0}, false, true);
+  h.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"Bubble<Finger", "Finger<Bubble"}));
 }
 
 // Only live, enabled receivers hear of a contact; one that throws is logged and the others

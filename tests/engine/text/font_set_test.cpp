@@ -82,8 +82,8 @@ TEST_F(Text, GlyphsStandUpright) {
   EXPECT_NEAR(tl.quads[0].screen.y, tl.quads[1].screen.y, 1.0f);
 }
 
-// Every letter and mark the four languages use, including the ones Comic Neue may lack (ẞ and the
-// narrow no-break space before French punctuation come from the fallback).
+// Every letter and mark the four languages use, and Italian's too, including the ones Comic Neue
+// may lack (ẞ and the narrow no-break space before French punctuation come from the fallback).
 TEST_F(Text, EveryCharacterOfTheFourLanguagesHasAGlyph) {
   const std::u32string all =
       U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
@@ -91,7 +91,8 @@ TEST_F(Text, EveryCharacterOfTheFourLanguagesHasAGlyph) {
       U"\u00C1\u00C9\u00CD\u00D3\u00DA\u00DC\u00D1\u00E1\u00E9\u00ED\u00F3\u00FA\u00FC\u00F1\u00BF\u00A1\u00BA\u00AA"
       U"\u00C0\u00C2\u00C6\u00C7\u00C8\u00CA\u00CB\u00CE\u00CF\u00D4\u0152\u00D9\u00DB\u0178"
       U"\u00E0\u00E2\u00E6\u00E7\u00E8\u00EA\u00EB\u00EE\u00EF\u00F4\u0153\u00F9\u00FB\u00FF"
-      U"\u00C4\u00D6\u00E4\u00F6\u00DF\u1E9E";
+      U"\u00C4\u00D6\u00E4\u00F6\u00DF\u1E9E"
+      U"\u00CC\u00EC\u00D2\u00F2";  // Italian's grave vowels beyond the French ones
   for (char32_t cp : all) {
     const Font& font = fonts_->FontFor(cp, FontStyle::Regular);
     EXPECT_NE(font.GlyphIndex(cp), 0u) << "U+" << std::hex << static_cast<unsigned>(cp);

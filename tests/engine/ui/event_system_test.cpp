@@ -94,6 +94,24 @@ const TopmostCase kTopmost[] = {
        b = AddButton(ui, glass.gameObject(), "B", kBig);
      },
      'A'},
+    {"top spilling out of its camera's viewport is not hit where it is not drawn",
+     [](UiScene& ui, CountingButton& a, CountingButton& b) {
+       a = AddButton(ui, ui.AddCanvas().gameObject(), "A", kBig);
+       Camera* left = ui.AddUiCamera(test::UiCameraKind::Orthographic);
+       left->rect = {0, 0, 0.4f, 1};  // up to x = 432
+       Canvas& c = ui.AddCanvas(left, 5, "Left");
+       b = AddButton(ui, c.gameObject(), "B", {.size = {3000, 400}});  // 1200 px wide
+     },
+     'A'},
+    {"top canvas on a layer its camera does not draw",
+     [](UiScene& ui, CountingButton& a, CountingButton& b) {
+       a = AddButton(ui, ui.AddCanvas().gameObject(), "A", kBig);
+       Camera* cam = ui.AddUiCamera(test::UiCameraKind::Orthographic);
+       cam->cullingMask = LayerBit(5);
+       Canvas& c = ui.AddCanvas(cam, 5, "Hidden");  // left on layer 0
+       b = AddButton(ui, c.gameObject(), "B", kBig);
+     },
+     'A'},
 };
 
 TEST(EventSystem, TheTopmostTargetGetsTheClickAndTheOneBelowDoesNot) {

@@ -4,6 +4,7 @@
 
 #include "engine/ui/aspect_ratio_fitter.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/grid_layout_group.h"
 #include "engine/ui/rect_utility.h"
 #include "tests/engine/ui/ui_scene.h"
 
@@ -253,6 +254,38 @@ TEST(AspectRatioFitter, SizesTheElementToItsRatio) {
     if (c.mode == AspectMode::FitInParent || c.mode == AspectMode::EnvelopeParent) {
       EXPECT_EQ(picture.transform().localPosition().xy(), (Vec2{0, 0}));
     }
+  }
+}
+
+// A centred grid with fewer children than columns or rows centres the cells it uses.
+TEST(GridLayoutGroup, AHalfEmptyCentredGridCentresTheCellsItUses) {
+  struct Case {
+    GridConstraint constraint;
+    GridAxis axis;
+    std::vector<Vec2> centres;  // local positions of the children, from the grid's centre
+  };
+  const Case cases[] = {
+      {GridConstraint::FixedColumnCount, GridAxis::Horizontal, {{-55, 0}, {55, 0}}},
+      {GridConstraint::FixedRowCount, GridAxis::Vertical, {{0, 55}, {0, -55}}},
+  };
+  for (const Case& c : cases) {
+    UiScene ui;
+    Canvas& canvas = ui.AddCanvas();
+    RectTransform& grid_rt = ui.AddRect(canvas.gameObject(), "Grid", {.size = {600, 600}});
+    auto& grid = grid_rt.gameObject().AddComponent<GridLayoutGroup>();
+    grid.cellSize = {100, 100};
+    grid.spacing = {10, 10};
+    grid.childAlignment = TextAnchor::MiddleCenter;
+    grid.constraint = c.constraint;
+    grid.constraintCount = 4;
+    grid.startAxis = c.axis;
+    std::vector<RectTransform*> children;
+    for (const char* name : {"One", "Two"})
+      children.push_back(&ui.AddRect(grid_rt.gameObject(), name));
+    ui.h.Step();
+    for (size_t i = 0; i < children.size(); ++i)
+      EXPECT_EQ(children[i]->transform().localPosition().xy(), c.centres[i])
+          << static_cast<int>(c.constraint) << " child " << i;
   }
 }
 
