@@ -24,34 +24,9 @@
 #include "game/app/save_load.h"
 #include "game/sound/sound_manager.h"
 #include "tests/support/harness.h"
+#include "tests/support/temp_data_folder.h"
 
 namespace grimzel::test {
-
-// Points the persistent data folder at a fresh temporary folder while it lives.
-class PrivateDataFolder {
- public:
-  PrivateDataFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "grimzel-content-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-    if (const char* old = std::getenv("GRIMZEL_DATA_DIR")) previous_ = old;
-    ::setenv("GRIMZEL_DATA_DIR", path_.c_str(), 1);
-  }
-  ~PrivateDataFolder() {
-    if (previous_)
-      ::setenv("GRIMZEL_DATA_DIR", previous_->c_str(), 1);
-    else
-      ::unsetenv("GRIMZEL_DATA_DIR");
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  PrivateDataFolder(const PrivateDataFolder&) = delete;
-  PrivateDataFolder& operator=(const PrivateDataFolder&) = delete;
-
- private:
-  std::string path_;
-  std::optional<std::string> previous_;
-};
 
 class BramkoSceneTest : public ::testing::Test {
  protected:
@@ -81,7 +56,7 @@ class BramkoSceneTest : public ::testing::Test {
   gz::Camera& camera() { return *gz::Camera::main(h.world()); }
   gz::Vec2 Screen(gz::Vec3 world) { return camera().WorldToScreenPoint(world).xy(); }
 
-  PrivateDataFolder data_;
+  TempDataFolder data_;
   gz::FakeServices fakes_;
   gz::ScopedServices scope_;
   gz::test::Harness h;  // 720 x 1280, 60 frames a second

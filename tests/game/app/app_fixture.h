@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "content/sounds/sound_list.h"
@@ -22,37 +20,9 @@
 #include "game/app/settings_record.h"
 #include "game/sound/sound_manager.h"
 #include "tests/support/harness.h"
+#include "tests/support/temp_data_folder.h"
 
 namespace grimzel::test {
-
-// Points the persistent data folder at a fresh temporary folder while it lives.
-class TempDataFolder {
- public:
-  TempDataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "grimzel-app-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-    if (const char* old = std::getenv("GRIMZEL_DATA_DIR")) previous_ = old;
-    ::setenv("GRIMZEL_DATA_DIR", path_.c_str(), 1);
-  }
-  ~TempDataFolder() {
-    if (previous_)
-      ::setenv("GRIMZEL_DATA_DIR", previous_->c_str(), 1);
-    else
-      ::unsetenv("GRIMZEL_DATA_DIR");
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDataFolder(const TempDataFolder&) = delete;
-  TempDataFolder& operator=(const TempDataFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string settings() const { return path_ + "/Saves/BramkoGrimzelSave.binary"; }
-  std::string legacy() const { return path_ + "/Saves/CSsave.binary"; }
-
- private:
-  std::string path_;
-  std::optional<std::string> previous_;
-};
 
 // A world with the fakes in place and the globals as a fresh launch has them.
 class AppTest : public ::testing::Test {
