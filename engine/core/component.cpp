@@ -28,6 +28,11 @@ RoutineHandle Component::StartCoroutine(Routine routine, const char* routine_nam
                  "' not started: the object '" + owner_->name + "' is inactive");
     return {};
   }
+  if (state_.destroying) {
+    Log::Warning(std::string(TypeName()) + ".StartCoroutine: '" + routine_name +
+                 "' not started: the component is being destroyed");
+    return {};
+  }
   return world().routines().Start(*this, std::move(routine), routine_name);
 }
 

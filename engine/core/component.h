@@ -121,6 +121,7 @@ class Component : public Object {
     bool started = false;      // Start has run
     bool start_pending = false;
     bool enabled_called = false;  // OnEnable ran and OnDisable has not since
+    bool destroying = false;      // its destroy has begun: its routines may not resume
   };
   State& engine_state() { return state_; }
   const State& engine_state() const { return state_; }

@@ -23,25 +23,25 @@ float OutBounce(float t) {
 }
 
 // The elastic phase offset: p/4 for an amplitude of 1, else p/(2π)·asin(1/a).
-void ElasticTerms(const EaseShape& s, float& a, float& p, float& q) {
-  p = s.period;
+void ElasticTerms(const EaseShape& s, float default_period, float& a, float& p, float& q) {
+  p = s.period > 0.0f ? s.period : default_period;
   a = s.amplitude < 1.0f ? 1.0f : s.amplitude;
   q = a == 1.0f ? p / 4.0f : p / (2.0f * kPi) * std::asin(1.0f / a);
 }
 
-float OutElastic(float t, const EaseShape& s) {
+float OutElastic(float t, const EaseShape& s, float default_period = 0.3f) {
   if (t <= 0.0f) return 0.0f;
   if (t >= 1.0f) return 1.0f;
   float a, p, q;
-  ElasticTerms(s, a, p, q);
+  ElasticTerms(s, default_period, a, p, q);
   return a * std::pow(2.0f, -10.0f * t) * std::sin((t - q) * 2.0f * kPi / p) + 1.0f;
 }
 
-float InElastic(float t, const EaseShape& s) {
+float InElastic(float t, const EaseShape& s, float default_period = 0.3f) {
   if (t <= 0.0f) return 0.0f;
   if (t >= 1.0f) return 1.0f;
   float a, p, q;
-  ElasticTerms(s, a, p, q);
+  ElasticTerms(s, default_period, a, p, q);
   t -= 1.0f;
   return -(a * std::pow(2.0f, 10.0f * t) * std::sin((t - q) * 2.0f * kPi / p));
 }
@@ -119,8 +119,8 @@ float Evaluate(Ease ease, float t, const EaseShape& shape) {
     case Ease::InElastic: return InElastic(t, shape);
     case Ease::OutElastic: return OutElastic(t, shape);
     case Ease::InOutElastic:
-      if (t < 0.5f) return 0.5f * InElastic(2.0f * t, shape);
-      return 0.5f * OutElastic(2.0f * t - 1.0f, shape) + 0.5f;
+      if (t < 0.5f) return 0.5f * InElastic(2.0f * t, shape, 0.45f);
+      return 0.5f * OutElastic(2.0f * t - 1.0f, shape, 0.45f) + 0.5f;
     case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
     case Ease::OutBounce: return OutBounce(t);
     case Ease::InOutBounce:

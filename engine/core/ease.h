@@ -20,7 +20,9 @@ enum class Ease {
 struct EaseShape {
   float overshoot = 1.70158f;  // Back curves
   float amplitude = 1.70158f;  // Elastic curves; below 1 acts as 1
-  float period = 0.3f;         // Elastic curves, as a fraction of the duration
+  // Elastic curves, as a fraction of the duration; 0 takes the curve's own: 0.3, or 0.45 for
+  // InOutElastic (each of its halves swings over half the time).
+  float period = 0.0f;
 };
 
 float Evaluate(Ease ease, float t, const EaseShape& shape = {});

@@ -64,6 +64,8 @@ RoutinePromise::Suspend RoutinePromise::await_transform(WaitUntil w) {
 }
 
 RoutinePromise::Suspend RoutinePromise::await_transform(const RoutineHandle& h) {
+  // Stopped from inside its own body (its object was just deactivated): stop at this wait.
+  if (self->finished) return {false};
   auto target = h.state().lock();
   if (!target || target->finished) return {true};
   wait = WaitKind::Routine;

@@ -39,7 +39,11 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, const c
 
 void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& s) {
   if (s->finished) return;
-  if (!s->owner_life->alive) {
+  // A routine ends with its owner's object. The object may already be inactive (or dying) while
+  // the routines of its components are stopped one by one; a routine woken by another's end in
+  // that window ends too instead of running on.
+  if (!s->owner_life->alive || s->owner->engine_state().destroying ||
+      !s->owner->gameObject().activeInHierarchy()) {
     Finish(*s);
     return;
   }

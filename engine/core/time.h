@@ -1,5 +1,5 @@
 #pragma once
-// The clocks of a frame (ARCHITECTURE.md, section 5).
+// The clocks of a frame: scaled and unscaled steps, the time since start, real time, fixed steps.
 
 #include <cstdint>
 

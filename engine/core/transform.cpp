@@ -1,6 +1,7 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 
@@ -77,9 +78,13 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  // Exact for non-uniform scale too: undo translation, rotation, then scale.
+  // Under a non-uniformly scaled parent a turned child's frame is skewed, which no rotation and
+  // scale pair undoes: the matrix inverse does. Only a flattened frame (a zero scale) has none;
+  // there the axes that still have a size are undone and the flat ones read 0.
+  const Vec3 s = lossyScale();
+  if (std::fabs(s.x * s.y * s.z) > 1e-12f)
+    return localToWorldMatrix().Inverse().MultiplyPoint3x4(world);
   Vec3 p = rotation().Inverse() * (world - position());
-  Vec3 s = lossyScale();
   auto safe = [](float v, float d) { return d == 0.0f ? 0.0f : v / d; };
   return {safe(p.x, s.x), safe(p.y, s.y), safe(p.z, s.z)};
 }

@@ -214,6 +214,7 @@ void Tweens::Advance(float dt, float unscaled_dt) {
 }
 
 void Tweens::Kill(std::string_view id) {
+  if (id.empty()) return;  // tweens made without an id share no id
   for (auto& e : entries_)
     if (!e.dead && e.def.id == id) e.dead = true;
 }
@@ -234,28 +235,29 @@ void Tweens::KillAll() {
 }
 
 bool Tweens::IsTweening(std::string_view id) const {
+  if (id.empty()) return false;
   for (auto& e : entries_)
-    if (!e.dead && e.def.id == id) return true;
+    if (Running(e) && e.def.id == id) return true;
   return false;
 }
 
 bool Tweens::IsTweening(TweenHandle handle) const {
   for (auto& e : entries_)
-    if (!e.dead && e.uid == handle.uid()) return true;
+    if (Running(e) && e.uid == handle.uid()) return true;
   return false;
 }
 
 bool Tweens::IsTweeningBoundTo(const Object* bound) const {
   if (!bound) return false;
   for (auto& e : entries_)
-    if (!e.dead && e.bound == bound->Life()) return true;
+    if (Running(e) && e.bound == bound->Life()) return true;
   return false;
 }
 
 int Tweens::Count() const {
   int n = 0;
   for (auto& e : entries_)
-    if (!e.dead) ++n;
+    if (Running(e)) ++n;
   return n;
 }
 

@@ -86,7 +86,7 @@ class Tweens {
   TweenHandle Delay(const Object* bound, float seconds, std::function<void()> done, TweenDef def = {});
 
   // ---- Control -------------------------------------------------------------------------
-  void Kill(std::string_view id);       // no completion actions
+  void Kill(std::string_view id);       // no completion actions; "" (no id) kills nothing
   void Kill(TweenHandle handle);
   void KillBoundTo(const Object* bound);
   void KillAll();
@@ -116,6 +116,8 @@ class Tweens {
   TweenHandle AddValue(const Object* bound, std::function<T()> get, std::function<void(T)> set,
                        T to, TweenDef def);
   void RunCallback(const std::function<void()>& fn, const char* what);
+  // Not killed, and its bound object (if any) not destroyed since the last advance.
+  static bool Running(const Entry& e) { return !e.dead && !(e.bound && !e.bound->alive); }
 
   // A deque: callbacks add tweens while they run, and an entry must not move under its own
   // running callback.

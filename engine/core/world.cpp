@@ -233,6 +233,9 @@ void World::Step(float dt) {
       load.op->progress = 1.0f;
       load.op->isDone = true;
     }
+    // The new scene's Awake may destroy (a second copy of a one-per-game service removes
+    // itself): gone before the next frame, so it never starts or updates.
+    DrainDestroyQueues();
   }
   RunSystems(FramePhase::EndOfFrame);
   in_frame_ = false;
@@ -306,8 +309,21 @@ bool World::OpenScene(std::string_view name) {
 }
 
 void World::CloseScene(Scene& scene) {
-  std::vector<GameObject*> roots = scene.roots();
-  for (GameObject* r : roots) DestroyNow(*r);
+  // An OnDestroy that makes an object (an effect on the way out) puts it into this scene, which
+  // is about to be freed: it goes too. A few passes settle any sane chain of such makers.
+  for (int pass = 0; pass < 8 && !scene.roots().empty(); ++pass) {
+    std::vector<GameObject*> roots = scene.roots();
+    for (GameObject* r : roots) DestroyNow(*r);
+  }
+  if (scene.roots().empty()) return;
+  // Endless makers: keep the rest alive somewhere real rather than in a freed scene.
+  Log::Error("Scene '" + scene.name() + "': objects kept making objects while it closed; " +
+             std::to_string(scene.roots().size()) + " moved to the persistent scene");
+  for (GameObject* r : scene.roots()) {
+    r->SetSceneForRoot(persistent_.get());
+    persistent_->mutable_roots().push_back(r);
+  }
+  scene.mutable_roots().clear();
 }
 
 void World::SwitchToScene(const std::string& name) {

@@ -70,7 +70,10 @@ void World::MakeLive(Component& c) {
 }
 
 void World::ActivateComponents(std::vector<Component*> batch) {
-  std::stable_sort(batch.begin(), batch.end(), RunsBefore);
+  // The batch comes in hierarchy order, which a tree waking up keeps within one execution order.
+  std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+    return a->ExecutionOrder() < b->ExecutionOrder();
+  });
   std::vector<std::shared_ptr<detail::Life>> lives;
   lives.reserve(batch.size());
   for (Component* c : batch) lives.push_back(c->Life());
@@ -120,7 +123,9 @@ void World::OnActiveChanged(GameObject& object, bool was_active) {
   std::vector<Component*> batch;
   for (GameObject* g : objs)
     for (auto& c : g->components()) batch.push_back(c.get());
+  std::stable_sort(batch.begin(), batch.end(), RunsBefore);
   std::vector<std::shared_ptr<detail::Life>> lives;
+  lives.reserve(batch.size());
   for (Component* c : batch) lives.push_back(c->Life());
   for (size_t i = 0; i < batch.size(); ++i) {
     if (!lives[i]->alive) continue;
@@ -206,6 +211,7 @@ void World::DrainDestroyQueues() {
 void World::DestroyComponentNow(Component& c, bool free_now) {
   if (!c.IsAlive()) return;
   auto& st = c.engine_state();
+  st.destroying = true;
   if (st.enabled_called) {
     st.enabled_called = false;
     if (c.HookMask() & detail::kHookOnDisable) Invoke(c, "OnDisable", [&c] { c.OnDisable(); });
@@ -217,6 +223,8 @@ void World::DestroyComponentNow(Component& c, bool free_now) {
   fixed_update_.Remove(&c);
   late_update_.Remove(&c);
   std::replace(start_pending_.begin(), start_pending_.end(), &c, static_cast<Component*>(nullptr));
+  // A scene opened from a Start hook frees components that the running Start pass still lists.
+  std::replace(start_batch_.begin(), start_batch_.end(), &c, static_cast<Component*>(nullptr));
   Invoke(c, "OnDetach", [&c] { c.OnDetach(); });
   c.gameObject().MarkComponentDestroyed(c, free_now);
 }
@@ -225,11 +233,13 @@ void World::DestroyNow(GameObject& object) {
   if (!object.IsAlive()) return;
   std::vector<GameObject*> objs;
   CollectSubtree(object, objs);
-  for (GameObject* g : objs) {
-    std::vector<Component*> comps;
+  std::vector<Component*> comps;
+  for (GameObject* g : objs)
     for (auto& c : g->components()) comps.push_back(c.get());
-    for (Component* c : comps) DestroyComponentNow(*c, false);  // freed with the object
-  }
+  // The whole tree is dying before the first hook runs: none of its routines may resume.
+  for (Component* c : comps) c->engine_state().destroying = true;
+  std::stable_sort(comps.begin(), comps.end(), RunsBefore);
+  for (Component* c : comps) DestroyComponentNow(*c, false);  // freed with the object
   // Unhook the root from its parent or scene, then free the whole subtree.
   if (object.transform().parent()) {
     object.transform().DetachFromParentForEngine();

@@ -1,5 +1,5 @@
 #pragma once
-// Scalar helpers and the engine's float comparison (ARCHITECTURE.md, section 3).
+// Scalar helpers and the engine's float comparison.
 
 #include <algorithm>
 #include <cmath>

@@ -128,6 +128,32 @@ TEST(FrameOrder, SceneComponentsAwakeAfterBuildByExecutionOrderThenStartBeforeUp
   EXPECT_EQ(events, first_frame);
 }
 
+// A child made after a later root still wakes before it: the tree's order, not the making's.
+// Going inactive or away, the early class still goes first.
+TEST(FrameOrder, ATreeWakesInHierarchyOrderAndEveryPassKeepsTheExecutionOrder) {
+  Harness h;
+  Events events;
+  GameObject* root = nullptr;
+  h.Build([&](Scene& s) {
+    root = &s.CreateObject("A");
+    root->AddComponent<Recorder>(&events, "A");
+    s.CreateObject("B").AddComponent<Recorder>(&events, "B");
+    s.CreateObject("C", root).AddComponent<EarlyRecorder>(&events, "C");
+    s.CreateObject("D", root).AddComponent<Recorder>(&events, "D");
+  });
+  EXPECT_EQ(events, (Events{"C.Awake", "C.OnEnable", "A.Awake", "A.OnEnable", "D.Awake",
+                            "D.OnEnable", "B.Awake", "B.OnEnable"}));
+  h.Step();
+  events.clear();
+  root->SetActive(false);
+  EXPECT_EQ(events, (Events{"C.OnDisable", "A.OnDisable", "D.OnDisable"}));
+  root->SetActive(true);
+  events.clear();
+  h.world().Destroy(*root);
+  EXPECT_EQ(events, (Events{"C.OnDisable", "C.OnDestroy", "A.OnDisable", "A.OnDestroy",
+                            "D.OnDisable", "D.OnDestroy"}));
+}
+
 TEST(FrameOrder, InactiveObjectsAwakeAtFirstActivationAndRuntimeComponentsAtOnce) {
   Harness h;
   Events events;

@@ -132,6 +132,25 @@ TEST(ObjectModel, ReparentingKeepsOrResetsTheWorldPose) {
             Vec3(1, 2, 3));
 }
 
+// A turned child of a non-uniformly scaled parent stands in a skewed frame.
+TEST(ObjectModel, WorldPointsRoundTripUnderANonUniformlyScaledParent) {
+  Harness h;
+  Transform *turned = nullptr, *leaf = nullptr;
+  h.Build([&](Scene& s) {
+    GameObject& stretched = s.CreateObject("Stretched");
+    stretched.transform().SetLocalScale({2, 1, 0.5f});
+    GameObject& t = s.CreateObject("Turned", &stretched);
+    t.transform().SetLocalRotation(Quat::Euler(30, 0, 45));
+    turned = &t.transform();
+    leaf = &s.CreateObject("Leaf", &t).transform();
+  });
+  const Vec3 points[] = {{1, 1, 0}, {-3, 0.5f, 2}, {0, 0, 0}};
+  for (Vec3 p : points) {
+    EXPECT_EQ(turned->TransformPoint(turned->InverseTransformPoint(p)), p) << ToString(p);
+    leaf->SetPosition(p);
+    EXPECT_EQ(leaf->position(), p) << ToString(p);
+  }
+}
 
 // ---- Destroy from inside life-cycle hooks ------------------------------------------------
 

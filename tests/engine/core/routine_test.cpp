@@ -161,6 +161,42 @@ TEST(Routines, EndWithTheirObjectsDeactivationButNotWithTheComponentsDisable) {
   EXPECT_EQ(n, 3);
 }
 
+Routine AfterRoutine(RoutineHandle awaited, bool* resumed) {
+  co_await awaited;
+  *resumed = true;
+}
+
+// Ending one routine wakes those waiting for it; on an object going inactive, the waiter is one of
+// the routines that must end, whichever of the two is stopped first.
+TEST(Routines, AWaiterOnADeactivatedObjectEndsInsteadOfResuming) {
+  for (const bool waiter_on_other_component : {false, true}) {
+    Harness h;
+    Host* host = nullptr;
+    Host* other = nullptr;
+    h.Build([&](Scene& s) {
+      GameObject& g = s.CreateObject("Host");
+      host = &g.AddComponent<Host>();
+      other = &g.AddComponent<Host>();
+    });
+    int n = 0;
+    bool resumed = false;
+    RoutineHandle counter = host->StartCoroutine(Counter(&n), "Counter");
+    Component* waiter_owner = waiter_on_other_component ? other : host;
+    RoutineHandle waiter = waiter_owner->StartCoroutine(AfterRoutine(counter, &resumed), "Waiter");
+    host->gameObject().SetActive(false);
+    EXPECT_FALSE(resumed) << waiter_on_other_component;
+    EXPECT_FALSE(waiter.IsRunning()) << waiter_on_other_component;
+    host->gameObject().SetActive(true);
+    h.Step(2);
+    EXPECT_FALSE(resumed) << waiter_on_other_component;
+    // Stopped by hand on a live object, the awaited routine does wake its waiter.
+    RoutineHandle again = host->StartCoroutine(Counter(&n), "Counter");
+    other->StartCoroutine(AfterRoutine(again, &resumed), "Waiter");
+    host->StopCoroutine(again);
+    EXPECT_TRUE(resumed) << waiter_on_other_component;
+  }
+}
+
 Routine Inner(int* order) {
   co_await NextFrame{};
   *order = 1;

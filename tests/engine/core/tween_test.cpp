@@ -36,6 +36,10 @@ TEST(Ease, ValuesAtKnownPoints) {
       {Ease::OutBack, 0.8f, 1.0464506f, {}},
       {Ease::OutBounce, 1.0f, 1.0f, {}},
       {Ease::InOutSine, 0.5f, 0.5f, {}},
+      // Each half of InOutElastic swings with a period of 0.45 unless one is given.
+      {Ease::InOutElastic, 0.4f, -0.0586031f, {}},
+      {Ease::InOutElastic, 0.6f, 1.1763201f, {}},
+      {Ease::InOutElastic, 0.75f, 0.9891832f, {.period = 0.3f}},
   };
   for (const EaseCase& c : cases)
     EXPECT_NEAR(Evaluate(c.ease, c.t, c.shape), c.expected, 1e-5f)
@@ -107,12 +111,14 @@ TEST_F(TweenTest, KillByIdStopsEveryTweenWithoutCompletion) {
   tw.MoveLocal(obj->transform(), {5, 0, 0}, {.duration = 1, .id = "spring", .on_complete = [&] { ++completed; }});
   tw.Scale(obj->transform(), {2, 2, 2}, {.duration = 1, .id = "spring", .on_complete = [&] { ++completed; }});
   tw.Delay(nullptr, 0.5f, [&] { ++completed; }, {.id = "other"});
+  tw.Delay(nullptr, 0.5f, [&] { ++completed; });
   h.Step(2);
   const Vec3 frozen = obj->transform().localPosition();
+  tw.Kill("");  // no id is nobody's id
   tw.Kill("spring");
   EXPECT_FALSE(tw.IsTweening("spring"));
   h.Step(20);
-  EXPECT_EQ(completed, 1);  // only "other"
+  EXPECT_EQ(completed, 2);  // "other" and the one without an id
   EXPECT_EQ(obj->transform().localPosition(), frozen);
 }
 
@@ -144,6 +150,22 @@ TEST_F(TweenTest, EndlessPingPongGoesBackAndForthAndDiesWithItsObject) {
   h.world().Destroy(*obj);
   h.Step();
   EXPECT_EQ(h.world().tweens().Count(), 0);
+}
+
+TEST_F(TweenTest, ATweenWhoseObjectIsDestroyedDiesWithoutItsActions) {
+  int updates = 0, completed = 0;
+  h.world().tweens().MoveLocal(obj->transform(), {1, 0, 0},
+                               {.duration = 0.5f,
+                                .id = "fly",
+                                .on_update = [&] { ++updates; },
+                                .on_complete = [&] { ++completed; }});
+  h.Step();
+  h.world().Destroy(*obj);
+  EXPECT_EQ(h.world().tweens().Count(), 0);  // gone at once, not at the next advance
+  EXPECT_FALSE(h.world().tweens().IsTweening("fly"));
+  h.Step(10);
+  EXPECT_EQ(updates, 1);
+  EXPECT_EQ(completed, 0);
 }
 
 TEST_F(TweenTest, ATweenMadeInACallbackFirstAdvancesInTheNextFrame) {
