@@ -41,8 +41,4 @@ class JsonWriter {
   bool after_key_ = false;
 };
 
-// The body of a JSON string: quotes, backslashes and control characters escaped; well-formed
-// UTF-8 kept as it is, and any byte that is not part of it replaced by U+FFFD.
-std::string JsonEscape(std::string_view s);
-
 }  // namespace gz

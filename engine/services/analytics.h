@@ -34,9 +34,6 @@ class DesktopAnalytics final : public Analytics {
 
 // One event as the line DesktopAnalytics writes (without the newline).
 std::string FormatAnalyticsLine(std::string_view name, const AnalyticsEntries& entries, long long time);
-// A JSON string literal for any bytes: quotes, backslashes and control characters escaped,
-// UTF-8 characters kept, and bytes that are not valid UTF-8 replaced by \ufffd.
-std::string JsonQuote(std::string_view text);
 
 // ---- Social SDK ---------------------------------------------------------------------------
 class SocialSdk {

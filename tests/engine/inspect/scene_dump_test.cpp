@@ -18,31 +18,6 @@ namespace {
 using test::UiCameraKind;
 using test::UiScene;
 
-struct EscapeCase {
-  const char* name;
-  std::string in;
-  std::string out;
-};
-
-TEST(JsonEscape, ControlCharactersAreEscapedAndOnlyWellFormedUtf8PassesThrough) {
-  const EscapeCase cases[] = {
-      {"quote and backslash", "a\"b\\c", "a\\\"b\\\\c"},
-      {"named controls", "\b\f\n\r\t", "\\b\\f\\n\\r\\t"},
-      {"other controls", std::string("\x00\x01\x1f", 3), "\\u0000\\u0001\\u001f"},
-      {"accents and emoji",
-       "Fran\xC3\xA7"
-       "ais \xF0\x9F\x98\x80",
-       "Fran\xC3\xA7"
-       "ais \xF0\x9F\x98\x80"},
-      {"Latin-1 bytes", "\xE9t\xE9", "\\ufffdt\\ufffd"},
-      {"cut sequence", "ok\xE2\x82", "ok\\ufffd\\ufffd"},
-      {"overlong slash", "\xC0\xAF", "\\ufffd\\ufffd"},
-      {"surrogate", "\xED\xA0\x80", "\\ufffd\\ufffd\\ufffd"},
-      {"past U+10FFFF", "\xF4\x90\x80\x80", "\\ufffd\\ufffd\\ufffd\\ufffd"},
-  };
-  for (const EscapeCase& c : cases) EXPECT_EQ(JsonEscape(c.in), c.out) << c.name;
-}
-
 // A button whose pivot sits on its bottom-left corner, 200 x 100, at the canvas centre.
 GameObject& AddCornerButton(UiScene& ui, Canvas& canvas, const std::string& name) {
   RectTransform& rt = ui.AddRect(canvas.gameObject(), name, {.pivot = {0, 0}, .size = {200, 100}});

@@ -142,25 +142,6 @@ TEST(Analytics, EventsAreAppendedAsOneJsonLineEach) {
             std::string::npos);
 }
 
-TEST(Analytics, JsonQuoteKeepsCharactersAndReplacesBytesThatAreNotUtf8) {
-  struct Case {
-    std::string_view text;
-    std::string_view quoted;
-  };
-  const Case cases[] = {
-      {"Grüße €😀", "\"Grüße €😀\""},
-      {"tab\tdel\x7f", R"("tab\tdel\u007f")"},
-      {"\xff", R"("\ufffd")"},                       // never a UTF-8 byte
-      {"a\xc3", R"("a\ufffd")"},                     // cut off at the end
-      {"\xc3(", R"("\ufffd(")"},                     // lead byte without its continuation
-      {"\x80x", R"("\ufffdx")"},                     // stray continuation byte
-      {"\xc0\xaf", R"("\ufffd\ufffd")"},             // overlong "/"
-      {"\xed\xa0\x80", R"("\ufffd\ufffd\ufffd")"},   // a surrogate
-      {"\xf4\x90\x80\x80", R"("\ufffd\ufffd\ufffd\ufffd")"},  // past U+10FFFF
-  };
-  for (const Case& c : cases) EXPECT_EQ(JsonQuote(c.text), c.quoted) << c.text;
-}
-
 // The synthetic camera, on a clock the test moves.
 class SyntheticCameraTest : public ::testing::Test {
  protected:
