@@ -3,23 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "tests/engine/image/pattern.h"
 
 namespace gz {
 namespace {
 
-// Every pixel different, so a swapped axis, a wrong stride or a flipped row shows.
-Image Pattern(int w, int h, PixelFormat f) {
-  Image img(w, h, f);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = img.PixelAt(x, y);
-      p[0] = static_cast<uint8_t>(x * 7 + y * 3);
-      p[1] = static_cast<uint8_t>(y * 11 + 1);
-      p[2] = static_cast<uint8_t>(x ^ (y * 5));
-      if (f == PixelFormat::RGBA8) p[3] = static_cast<uint8_t>(255 - x - y);
-    }
-  return img;
-}
+using test::Pattern;
 
 TEST(Image, PixelsAreBottomUpAndTightlyPacked) {
   Image img(5, 3, PixelFormat::RGB8);
