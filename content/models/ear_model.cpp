@@ -8,7 +8,6 @@
 
 namespace grimzel::models {
 
-using gz::Color;
 using gz::Vec3;
 
 Vec3 EarJoin(const HeadShape& shape, const EarDef& ear, Side side) {

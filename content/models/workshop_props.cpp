@@ -33,6 +33,7 @@ std::shared_ptr<gz::Texture2D> MakeBackdropTexture(const Palette& colours) {
   for (int p = 0; p < kBackdropPanels; ++p) {
     // Fixed bubbles per panel: the same picture every time.
     std::vector<Bubble> bubbles;
+    bubbles.reserve(9);
     uint32_t seed = 1234u + static_cast<uint32_t>(p) * 7919u;
     auto next = [&seed] {
       seed = seed * 1664525u + 1013904223u;

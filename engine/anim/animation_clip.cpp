@@ -89,6 +89,7 @@ void AnimationClip::AnimateLocalScale(std::string path, const std::vector<Vec3Ke
 
 void AnimationClip::AnimateActive(std::string path, const std::vector<BoolKey>& keys) {
   std::vector<Keyframe> out;
+  out.reserve(keys.size());
   for (const auto& k : keys)
     out.push_back({.time = k.time, .value = k.value ? 1.0f : 0.0f, .interpolation = Interpolation::Constant});
   AddCurve({std::move(path), "GameObject", "active", std::move(out)});

@@ -10,6 +10,7 @@ void FakePermissions::RequestPermissions(const std::vector<std::string>& names,
                                          PermissionCallback on_result) {
   requests.push_back(names);
   std::vector<PermissionResult> results;
+  results.reserve(names.size());
   for (const std::string& name : names) results.push_back({name, denied.count(name) == 0});
   pending_.emplace_back(std::move(results), std::move(on_result));
   if (answer_at_once) AnswerPending();

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -130,8 +132,7 @@ void PreferenceStore::Put(std::string_view key, PreferenceValue value) {
     bool same = it->second.index() == value.index();
     if (same) {
       if (auto* f = std::get_if<float>(&value)) {
-        float old = std::get<float>(it->second);
-        same = std::memcmp(&old, f, sizeof old) == 0;
+        same = std::bit_cast<uint32_t>(std::get<float>(it->second)) == std::bit_cast<uint32_t>(*f);
       } else {
         same = it->second == value;
       }

@@ -2,7 +2,6 @@
 
 namespace grimzel::workshop {
 
-using gz::Vec2;
 using gz::Vec3;
 
 FaceLayout ComputeFaceLayout(const CharacterDef& c, const HeadShape& shape) {

@@ -241,8 +241,10 @@ void SceneRenderer::PrepareUiAndText(World& world, detail::FrameDraw& frame) {
                     : tm->alignment() == TextAlignment::Center ? TextAlign::Center : TextAlign::Right;
       style.line_spacing = tm->lineSpacing();
       const Vec2 box = layouts_->Measure(tm->text(), style);
+      // Anchors run left to right, then top to bottom, three to a row.
       const int a = static_cast<int>(tm->anchor());
-      const Vec2 frac{static_cast<float>(a % 3) * 0.5f, 1.0f - static_cast<float>(a / 3) * 0.5f};
+      const int column = a % 3, row = a / 3;
+      const Vec2 frac{static_cast<float>(column) * 0.5f, 1.0f - static_cast<float>(row) * 0.5f};
       const float scale = em_world / style.size;
       texts.push_back({tm, style, box, scale, {frac.x * box.x, frac.y * box.y}});
       const Vec3 lo{-frac.x * box.x * scale, -frac.y * box.y * scale, 0};

@@ -53,6 +53,7 @@ bool SpawnDetached(const std::vector<std::string>& argv, std::string& error) {
     return false;
   }
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
 

@@ -59,12 +59,10 @@ std::vector<Cluster> SegmentClusters(std::u32string_view t) {
       size_t j = i + 1;
       while (j < t.size()) {
         const char32_t cp = t[j];
-        if (cp == kEmojiPresentation) {
+        if (cp == kEmojiPresentation || (cp == kCombiningKeycap && IsKeycapBase(base))) {
           emoji = true;
         } else if (cp == kTextPresentation) {
           text_forced = true;
-        } else if (cp == kCombiningKeycap && IsKeycapBase(base)) {
-          emoji = true;
         } else if (IsSkinToneModifier(cp) || IsTag(cp) || (cp >= 0xFE00 && cp <= 0xFE0D)) {
           // part of the emoji before it
         } else if (cp == kZeroWidthJoiner && j + 1 < t.size() && (emoji || HasDefaultEmojiPresentation(t[j + 1]))) {

@@ -54,7 +54,7 @@ Taps MakeTaps(int src_size, int dst_size) {
 
 Image ResamplePremultiplied(const Image& src_in, int width, int height) {
   if (src_in.IsEmpty() || width < 1 || height < 1) return {};
-  const Image src = src_in.Converted(PixelFormat::RGBA8);
+  Image src = src_in.Converted(PixelFormat::RGBA8);
   if (src.Width() == width && src.Height() == height) return src;
   const Taps tx = MakeTaps(src.Width(), width), ty = MakeTaps(src.Height(), height);
   // Horizontal pass into floats, then vertical into bytes.
