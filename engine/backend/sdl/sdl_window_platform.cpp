@@ -268,8 +268,7 @@ float SdlWindowPlatform::FrameSeconds() {
   const auto now = std::chrono::steady_clock::now();
   const float dt = std::chrono::duration<float>(now - last_frame_).count();
   last_frame_ = now;
-  // A frame after a long stall (a dragged window, a debugger) counts as a tenth of a second.
-  return std::min(dt, 0.1f);
+  return dt;  // the app runner caps a stall (a dragged window, a debugger)
 }
 
 }  // namespace gz
