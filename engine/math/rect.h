@@ -19,6 +19,10 @@ struct Rect {
   constexpr bool Contains(Vec2 p) const {
     return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
   }
+  // Closed on every edge: a finger exactly on a button's border still presses it.
+  constexpr bool ContainsClosed(Vec2 p) const {
+    return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+  }
   constexpr bool Overlaps(const Rect& o) const {
     return o.x < x + width && o.x + o.width > x && o.y < y + height && o.y + o.height > y;
   }

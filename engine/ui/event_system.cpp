@@ -55,10 +55,7 @@ RaycastResult EventSystem::RaycastUi(Vec2 screen_point, std::vector<RaycastResul
     // layer; what is not drawn is not there to be touched. Closed edges, like the graphics' own.
     if (const Camera* cam = canvas.camera()) {
       if (!cam->Sees(canvas.gameObject().layer())) continue;
-      const Rect v = cam->pixelRect();
-      if (screen_point.x < v.x || screen_point.x > v.x + v.width || screen_point.y < v.y ||
-          screen_point.y > v.y + v.height)
-        continue;
+      if (!cam->pixelRect().ContainsClosed(screen_point)) continue;
     }
     const ScreenRay ray = ScreenPointToRay(canvas.camera(), screen_point);
     const std::vector<Canvas::Drawn>& drawn = canvas.drawn();

@@ -26,7 +26,7 @@ bool Graphic::RaycastRay(const ScreenRay& ray) const {
 bool Graphic::RaycastRay(const ScreenRay& ray, const Rect& r) const {
   Vec3 local;
   if (!RayToLocalPoint(transform(), ray, local)) return false;
-  return local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y && local.y <= r.y + r.height;
+  return r.ContainsClosed({local.x, local.y});
 }
 
 Vec2 Graphic::preferredSize() const {

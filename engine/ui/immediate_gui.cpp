@@ -65,10 +65,7 @@ void ImmediateGui::DragWindow(Rect area) {
   }
   if (!pressed_) return;
   const Rect screen_area{window_.x + area.x, window_.y + area.y, area.width, area.height};
-  auto inside = [](const Rect& r, Vec2 p) {
-    return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
-  };
-  if (!inside(window_, pointer_) || !inside(screen_area, pointer_)) return;
+  if (!window_.ContainsClosed(pointer_) || !screen_area.ContainsClosed(pointer_)) return;
   dragging_ = true;
   drag_id_ = window_id_;
   grab_offset_ = pointer_ - window_.Min();

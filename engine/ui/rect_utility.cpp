@@ -45,9 +45,7 @@ bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screen_point,
                                   const Camera* camera) {
   Vec2 local;
   if (!ScreenPointToLocalPointInRectangle(rect, screen_point, camera, local)) return false;
-  const Rect r = rect.rect();
-  // Closed on every edge: a finger exactly on a button's border still presses it.
-  return local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y && local.y <= r.y + r.height;
+  return rect.rect().ContainsClosed(local);
 }
 
 Vec2 WorldToScreenPoint(const Camera* camera, Vec3 world) {
