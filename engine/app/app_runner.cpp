@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/app/stop_signal.h"
 #include "engine/core/input_script.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -44,6 +45,8 @@ class AppInput : public InputSource {
 };
 
 constexpr float kMaxFrameSeconds = 0.1f;
+// How long a paused app sleeps between looks at the stop signal when no event wakes it.
+constexpr float kPausedWaitSeconds = 0.25f;
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "grimzel: %s\n", message.c_str());
@@ -59,6 +62,10 @@ int RunApp(const AppOptions& options, Platform& platform, const AppSetup& setup)
     if (!parsed.ok()) return Fail(parsed.error);
     script = std::make_unique<ScriptedInput>(std::move(parsed.events));
   }
+
+  // Ctrl+C or a `kill` ends the run as a closed window does. Caught before the platform opens, so
+  // a backend that would install its own handlers finds these and leaves them.
+  StopSignalWatch stop_signal;
 
   World world(WorldConfig{.deterministic_clock = options.fixed_dt > 0.0f});
   world.input().SetScreenSize(options.width, options.height);
@@ -87,13 +94,27 @@ int RunApp(const AppOptions& options, Platform& platform, const AppSetup& setup)
 
   int frame = 0;
   while (options.frames < 0 || frame < options.frames) {
-    // A stall (a first frame that compiles every shader, a machine that slept) counts as a tenth
-    // of a second rather than one jump that runs dozens of physics steps and ends tweens at once.
-    const float dt = options.fixed_dt > 0.0f ? options.fixed_dt
-                                             : std::min(platform.FrameSeconds(), kMaxFrameSeconds);
-    world.Step(dt);
-    platform.Present(world);
-    ++frame;
+    if (platform.Paused()) {
+      // Nobody sees these frames: sleep on the backend's events instead of drawing them. The
+      // frame clock restarts at every wake, so the first frame back counts none of the paused
+      // time and the clocks go on from where they stopped, as on a phone after a pause.
+      platform.WaitForEvents(kPausedWaitSeconds);
+      platform.FrameSeconds();
+    } else {
+      // A stall (a first frame that compiles every shader, a machine that slept) counts as a
+      // tenth of a second rather than one jump that runs dozens of physics steps and ends tweens
+      // at once.
+      const float dt = options.fixed_dt > 0.0f ? options.fixed_dt
+                                               : std::min(platform.FrameSeconds(), kMaxFrameSeconds);
+      world.Step(dt);
+      platform.Present(world);
+      ++frame;
+    }
+    if (const int signal = stop_signal.Received()) {
+      Log::Info(std::string(StopSignalWatch::Name(signal)) + " after frame " + std::to_string(frame) +
+                ": ending the run as on a window close (a second one kills at once)");
+      break;
+    }
     if (platform.QuitRequested() || world.quitRequested()) break;
   }
   world.NotifyQuit();

@@ -24,6 +24,12 @@ class Platform : public InputSource {
   virtual void Present(World& world) = 0;
   // The window was closed or the OS asked the app to stop.
   virtual bool QuitRequested() const = 0;
+  // Nobody can see the app (a minimised or hidden window, focus lost, Android's background): the
+  // app runner then neither steps nor draws, and waits in WaitForEvents instead.
+  virtual bool Paused() const { return false; }
+  // While paused: sleeps until the backend has an event or `seconds` pass, and handles the events
+  // that came (a restore, a quit); their input waits for the next Poll.
+  virtual void WaitForEvents(float /*seconds*/) {}
   // The last drawn frame as RGB, origin bottom-left; nothing when this backend does not draw.
   virtual std::optional<Image> ReadFrame() = 0;
   // Seconds of wall clock since the last call (for frames without --fixed-dt).

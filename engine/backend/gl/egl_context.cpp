@@ -172,6 +172,7 @@ OffscreenContext::~OffscreenContext() {
   // GL names must go while their context is current.
   if (egl_->context != EGL_NO_CONTEXT) {
     eglMakeCurrent(egl_->display, egl_->surface, egl_->surface, egl_->context);
+    if (frame_fence_) glDeleteSync(frame_fence_);
     framebuffer_ = Framebuffer();
   }
   Release(*egl_);
@@ -192,6 +193,21 @@ bool OffscreenContext::Resize(int width, int height) {
   framebuffer_ = std::move(fb);
   device_.BindFramebuffer(&framebuffer_);
   return true;
+}
+
+void OffscreenContext::EndFrame() {
+  // Mesa's software rasteriser queues every frame it is given until something waits: without
+  // this an offscreen run of the game grows by about 3 MB a frame and never gives it back.
+  GLsync previous = frame_fence_;
+  frame_fence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (!previous) return;
+  // The flush bit: a fence that was never submitted would never signal.
+  const GLenum waited = glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+  glDeleteSync(previous);
+  if (waited == GL_WAIT_FAILED) {
+    Log::Error("OffscreenContext: waiting for the last frame failed; finishing every frame instead");
+    glFinish();
+  }
 }
 
 Image OffscreenContext::ReadFrameRgb() {

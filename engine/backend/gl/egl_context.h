@@ -43,6 +43,9 @@ class OffscreenContext {
   bool Resize(int width, int height);
   // Waits until everything drawn is done, then reads the whole frame (RGB8, origin bottom-left).
   Image ReadFrameRgb();
+  // Ends a frame: fences it and waits until the frame before it is done, so at most one frame is
+  // ever queued in the driver (nothing shows an offscreen frame, so nothing else ever waits).
+  void EndFrame();
   // "surfaceless" or "pbuffer": which way the context was made.
   const std::string& PlatformName() const { return platform_; }
 
@@ -51,6 +54,7 @@ class OffscreenContext {
   std::unique_ptr<detail::EglHandles> egl_;
   Device device_;
   Framebuffer framebuffer_;
+  GLsync frame_fence_ = nullptr;  // the last ended frame, not yet known to be done
   bool depth_ = true;
   std::string platform_;
 };

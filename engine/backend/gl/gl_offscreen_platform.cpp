@@ -38,6 +38,10 @@ bool GlOffscreenPlatform::BindScreen(int width, int height) {
   return true;
 }
 
+void GlOffscreenPlatform::Present(World&) {
+  if (context_) context_->EndFrame();
+}
+
 std::optional<Image> GlOffscreenPlatform::ReadFrame() {
   if (!context_) return std::nullopt;
   Image frame = context_->ReadFrameRgb();

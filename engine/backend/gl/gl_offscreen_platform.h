@@ -29,7 +29,8 @@ class GlOffscreenPlatform : public Platform, public ScreenTarget {
   // Detaches the renderer (its GL objects go) and destroys the context.
   void Close() override;
   void Poll(int64_t, std::vector<InputEvent>&) override {}
-  void Present(World&) override {}
+  // Nothing to show; keeps at most one frame queued in the driver (see EndFrame).
+  void Present(World&) override;
   bool QuitRequested() const override { return false; }
   // The framebuffer as the last frame left it (RGB8, origin bottom-left).
   std::optional<Image> ReadFrame() override;
