@@ -1,6 +1,7 @@
 // The game binary. Without options it opens a window; --offscreen draws into an offscreen buffer.
 // See `grimzel --help` for the options that make it testable as a whole program.
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,19 +13,44 @@
 #include "engine/app/app_runner.h"
 #include "engine/audio/audio_system.h"
 #include "engine/backend/sdl/sdl_audio_output.h"
+#include "engine/core/printable_text.h"
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "game/app/persistent_objects.h"
+
+namespace {
+
+// The scenes in build order, for --help and to check --scene before a window opens.
+std::vector<std::string> SceneNames() {
+  gz::SceneRegistry registry;
+  grimzel::RegisterScenes(registry);
+  std::vector<std::string> names;
+  for (int i = 0; i < registry.Count(); ++i)
+    if (const std::string* name = registry.NameOf(i)) names.push_back(*name);
+  return names;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   gz::ParsedOptions parsed = gz::ParseAppOptions(args);
+  const std::vector<std::string> scenes = SceneNames();
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "grimzel: %s\n%s", parsed.error.c_str(), gz::AppUsage());
+    std::fprintf(stderr, "grimzel: %s (see grimzel --help)\n", parsed.error.c_str());
     return 2;
   }
   if (parsed.options.help) {
-    std::fputs(gz::AppUsage(), stdout);
+    std::fputs(gz::AppUsage(scenes).c_str(), stdout);
     return 0;
+  }
+  if (const std::string& scene = parsed.options.scene;
+      !scene.empty() && std::find(scenes.begin(), scenes.end(), scene) == scenes.end()) {
+    std::string known;
+    for (const std::string& name : scenes) known += (known.empty() ? "" : ", ") + gz::PrintableText(name);
+    std::fprintf(stderr, "grimzel: no scene named '%s'; the scenes are: %s\n",
+                 gz::PrintableText(scene).c_str(), known.c_str());
+    return 2;
   }
   std::unique_ptr<gz::Platform> platform = grimzel::ChoosePlatform(parsed.options);
   if (!platform) return 2;

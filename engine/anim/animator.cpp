@@ -133,7 +133,16 @@ bool Animator::GetTrigger(std::string_view name) {
   return p >= 0 && rt_->params[static_cast<size_t>(p)].b;
 }
 void Animator::SetFloat(std::string_view name, float value) {
-  if (int p = Parameter(name, ParameterType::Float, "SetFloat"); p >= 0) rt_->params[static_cast<size_t>(p)].f = value;
+  const int p = Parameter(name, ParameterType::Float, "SetFloat");
+  if (p < 0) return;
+  // A NaN would blend every clip of the parameter into NaN poses and stick there.
+  if (!std::isfinite(value)) {
+    WarnOnce("finite:" + std::string(name), "SetFloat(\"" + std::string(name) +
+                                                "\") with a value that is not a finite number; the "
+                                                "parameter keeps its value");
+    return;
+  }
+  rt_->params[static_cast<size_t>(p)].f = value;
 }
 float Animator::GetFloat(std::string_view name) {
   const int p = Parameter(name, ParameterType::Float, "GetFloat");

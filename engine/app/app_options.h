@@ -25,7 +25,11 @@ struct ParsedOptions {
   std::string error;  // empty when the command line parsed
 };
 
+// Values are checked here (a frame length that is not a finite number is refused); a message
+// shows what was given with its unprintable bytes escaped.
 ParsedOptions ParseAppOptions(const std::vector<std::string>& args);
-const char* AppUsage();
+// The --help text: options, the registered scenes (only the app knows them), the input script,
+// the mouse gestures, the environment variables read and the exit codes.
+std::string AppUsage(const std::vector<std::string>& scene_names);
 
 }  // namespace gz

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <string>
+
+#include "engine/core/log.h"
 
 namespace gz {
 
@@ -121,9 +125,18 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
 
   // A finger may go down and up between two frames (a quick tap): it still presses.
   bool began = false;
+  int dropped = 0;
   for (const InputEvent& e : events) {
     switch (e.type) {
-      case InputEvent::Type::Touch: began |= ApplyTouch(e); break;
+      case InputEvent::Type::Touch:
+        // Every source should refuse these already; one that slips through would turn each
+        // position and drag derived from it into NaN for the rest of the session.
+        if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y)) {
+          ++dropped;
+          break;
+        }
+        began |= ApplyTouch(e);
+        break;
       case InputEvent::Type::KeyDown:
         if (!held_[Index(e.key)]) down_[Index(e.key)] = true;
         held_[Index(e.key)] = true;
@@ -135,6 +148,10 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
       case InputEvent::Type::Text: text_ += e.text; break;
     }
   }
+  if (dropped > 0)
+    Log::Warning("Input: " + std::to_string(dropped) +
+                 " touch event(s) at a point that is not a finite number were dropped; the input "
+                 "source that sent them is broken");
 
   int down_now = 0;
   const Touch* first_down = nullptr;

@@ -1,10 +1,13 @@
 #include "engine/core/input_script.h"
 
-#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "engine/core/printable_text.h"
 
 namespace gz {
 
@@ -42,9 +45,13 @@ std::string RestAfter(std::string_view line, std::string_view word) {
 
 }  // namespace
 
-ParsedScript ParseInputScript(std::string_view text) {
+ParsedScript ParseInputScript(std::string_view text, std::string_view source) {
   ParsedScript out;
+  // An editor on Windows may start the file with a byte-order mark; it is no part of line 1.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  const std::string where = PrintableText(source) + ":";
   int line_no = 0;
+  int64_t last_frame = 0;
   size_t pos = 0;
   while (pos <= text.size()) {
     size_t end = text.find('\n', pos);
@@ -59,33 +66,48 @@ ParsedScript ParseInputScript(std::string_view text) {
       if (end == text.size()) break;
       continue;
     }
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     auto fail = [&](const std::string& why) {
-      out.error = "input script line " + std::to_string(line_no) + ": " + why + " (\"" +
-                  std::string(raw) + "\")";
+      out.error = where + std::to_string(line_no) + ": " + why + " (got \"" + PrintableText(raw) + "\")";
     };
+    constexpr const char* kTouchForm = "expected: <frame> touch ID began|moved|stationary|ended|cancelled X Y";
     ScriptEvent ev;
     ev.line = line_no;
     if (!ParseNumber(words[0], ev.frame) || ev.frame < 0) {
       fail("the line must start with a frame number");
       return out;
     }
+    // Played in the order written: a line back in time is a mistake (two scripts pasted
+    // together, a typo), not something to sort away in silence.
+    if (ev.frame < last_frame) {
+      fail("frame " + std::to_string(ev.frame) + " comes after frame " + std::to_string(last_frame) +
+           ": lines must be in frame order");
+      return out;
+    }
+    last_frame = ev.frame;
     if (words.size() < 2) {
       fail("a verb must follow the frame number");
       return out;
     }
     std::string_view verb = words[1];
     if (verb == "touch") {
-      if (words.size() != 6) {
-        fail("expected: <frame> touch ID began|moved|stationary|ended|cancelled X Y");
+      float x = 0, y = 0;
+      if (words.size() != 6 || !ParseNumber(words[2], ev.event.fingerId) ||
+          !ParseTouchPhase(words[3], ev.event.phase) || !ParseNumber(words[4], x) ||
+          !ParseNumber(words[5], y)) {
+        fail(kTouchForm);
+        return out;
+      }
+      if (ev.event.fingerId < 0) {
+        fail("the touch ID must be 0 or more");
+        return out;
+      }
+      // "nan" and "inf" read as numbers, but no finger is ever there.
+      if (!std::isfinite(x) || !std::isfinite(y)) {
+        fail("X and Y must be finite numbers of pixels");
         return out;
       }
       ev.event.type = InputEvent::Type::Touch;
-      float x = 0, y = 0;
-      if (!ParseNumber(words[2], ev.event.fingerId) || !ParseTouchPhase(words[3], ev.event.phase) ||
-          !ParseNumber(words[4], x) || !ParseNumber(words[5], y)) {
-        fail("expected: <frame> touch ID began|moved|stationary|ended|cancelled X Y");
-        return out;
-      }
       ev.event.position = {x, y};
     } else if (verb == "key") {
       if (words.size() != 4 || (words[2] != "down" && words[2] != "up")) {
@@ -95,7 +117,7 @@ ParsedScript ParseInputScript(std::string_view text) {
       ev.event.type = words[2] == "down" ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
       ev.event.key = KeyFromName(words[3]);
       if (ev.event.key == Key::None) {
-        fail("unknown key name '" + std::string(words[3]) + "'");
+        fail("unknown key name '" + PrintableText(words[3]) + "'");
         return out;
       }
     } else if (verb == "tap") {
@@ -109,27 +131,39 @@ ParsedScript ParseInputScript(std::string_view text) {
       ev.event.type = InputEvent::Type::Text;
       ev.event.text = words.size() >= 3 ? RestAfter(line, words[1]) : "";
     } else {
-      fail("unknown verb '" + std::string(verb) + "' (touch, key, tap or text)");
+      fail("unknown verb '" + PrintableText(verb) + "' (touch, key, tap or text)");
       return out;
     }
     out.events.push_back(std::move(ev));
     if (end == text.size()) break;
   }
-  std::stable_sort(out.events.begin(), out.events.end(),
-                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
   return out;
 }
 
 ParsedScript LoadInputScript(const std::string& path) {
+  ParsedScript out;
+  const std::string shown = "'" + PrintableText(path) + "'";
+  // A folder or a device opens and reads as nothing, which would play as an empty script and
+  // hide the mistake; an empty regular file is a real, empty script.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    out.error = "input script " + shown +
+                " is not a regular file (a folder, a device or a pipe): give the path of a script file";
+    return out;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    ParsedScript out;
-    out.error = "cannot open input script '" + path + "'";
+    out.error = "cannot open input script " + shown + ": check the path and its permissions";
     return out;
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  return ParseInputScript(ss.str());
+  if (in.bad()) {
+    out.error = "could not read input script " + shown + " to its end";
+    return out;
+  }
+  return ParseInputScript(ss.str(), path);
 }
 
 void ScriptedInput::Poll(int64_t frame, std::vector<InputEvent>& out) {
@@ -149,8 +183,8 @@ void ScriptedInput::Poll(int64_t frame, std::vector<InputEvent>& out) {
     }
     std::optional<Vec2> point = resolver_ ? resolver_(ev.tap_path) : std::nullopt;
     if (!point) {
-      errors_.push_back("input script line " + std::to_string(ev.line) + ": tap " + ev.tap_path +
-                        ": no such active object on screen");
+      errors_.push_back(PrintableText(source_) + ":" + std::to_string(ev.line) + ": tap " +
+                        PrintableText(ev.tap_path) + ": no such active object on screen");
       continue;
     }
     // A finger id far from real fingers, so a tap never collides with a scripted touch.

@@ -7,7 +7,10 @@
 //   30 tap Canvas/Options         press on that object's screen point, release next frame
 //   31 text Hola                  typed text (the rest of the line)
 //
-// A malformed line fails to parse with a message naming its line number.
+// Lines are in frame order (one frame may have several lines); an empty script, or one of
+// comments only, plays nothing. A malformed line fails to parse with a message that names it as
+// FILE:LINE and shows it with its unprintable bytes escaped. Touch IDs are 0 or more and
+// positions finite.
 
 #include <functional>
 #include <map>
@@ -33,7 +36,9 @@ struct ParsedScript {
   bool ok() const { return error.empty(); }
 };
 
-ParsedScript ParseInputScript(std::string_view text);
+// `source` names the script in messages (its file).
+ParsedScript ParseInputScript(std::string_view text, std::string_view source = "input script");
+// Only a regular file is a script: a folder or a device is refused.
 ParsedScript LoadInputScript(const std::string& path);
 
 // Plays a parsed script. Taps need the screen point of an object path, which the app resolves
@@ -42,14 +47,16 @@ class ScriptedInput : public InputSource {
  public:
   using PathResolver = std::function<std::optional<Vec2>(const std::string& path)>;
 
-  explicit ScriptedInput(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
+  explicit ScriptedInput(std::vector<ScriptEvent> events, std::string source = "input script")
+      : events_(std::move(events)), source_(std::move(source)) {}
   void SetPathResolver(PathResolver resolver) { resolver_ = std::move(resolver); }
   void Poll(int64_t frame, std::vector<InputEvent>& out) override;
-  // Taps whose path did not resolve, as "line N: tap PATH: no such active object".
+  // Taps whose path did not resolve, as "SOURCE:LINE: tap PATH: no such active object on screen".
   const std::vector<std::string>& errors() const { return errors_; }
 
  private:
   std::vector<ScriptEvent> events_;
+  std::string source_;
   std::multimap<int64_t, InputEvent> pending_releases_;
   PathResolver resolver_;
   std::vector<std::string> errors_;

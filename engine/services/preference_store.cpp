@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -144,7 +145,15 @@ void PreferenceStore::Put(std::string_view key, PreferenceValue value) {
 }
 
 void PreferenceStore::SetInt(std::string_view key, int32_t value) { Put(key, value); }
-void PreferenceStore::SetFloat(std::string_view key, float value) { Put(key, value); }
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+  // The file would keep a NaN for good, and every later launch would read it back.
+  if (!std::isfinite(value)) {
+    Log::Warning("PreferenceStore: the value for '" + std::string(key) +
+                 "' is not a finite number; the key keeps its stored value");
+    return;
+  }
+  Put(key, value);
+}
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
   Put(key, std::string(value));
 }

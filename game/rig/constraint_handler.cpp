@@ -29,6 +29,8 @@ void ConstraintHandler::FixedUpdate() {
     handle.SetLocalPosition(gz::Vec3::Zero());
     StartPos = controller.localPosition();
   }
+  // A handle carried off to no number moves nothing; its controller keeps its place.
+  if (!rig::IsFinite(handle.localPosition())) handle.SetLocalPosition(gz::Vec3::Zero());
   const gz::Vec3 h = handle.localPosition();
   controller.SetLocalPosition({StartPos.x + h.x, StartPos.y + h.y, 0.0f});
 }

@@ -57,8 +57,9 @@ void DragSystem::Update() {
   if (dragging) {
     if (touch.phase == gz::TouchPhase::Moved) {
       const gz::Vec2 p = in.PointerPosition();
-      const gz::Vec3 w = rig::MainCamera(world()).ScreenToWorldPoint({p.x, p.y, dist});
-      toDrag->SetPosition(w + offset);
+      const gz::Vec3 w = rig::MainCamera(world()).ScreenToWorldPoint({p.x, p.y, dist}) + offset;
+      // A point absurdly far off screen can overflow the unprojection; the handle then stays.
+      if (rig::IsFinite(w)) toDrag->SetPosition(w);
     }
     if (touch.phase == gz::TouchPhase::Ended || touch.phase == gz::TouchPhase::Cancelled)
       dragging = false;

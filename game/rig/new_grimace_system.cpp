@@ -49,6 +49,8 @@ bool NewGrimaceSystem::PointIsRightOfPoint(gz::Vec3 PointChecked, gz::Vec3 BaseP
 }
 
 float NewGrimaceSystem::CheckFloatBorder(float ActualValue, float Maxvalue) {
+  // Fingers far off screen can make a difference of infinities; no mouth shape is NaN.
+  if (std::isnan(ActualValue)) return 0.0f;
   if (std::fabs(ActualValue) > Maxvalue) return ActualValue > 0.0f ? Maxvalue : -Maxvalue;
   return ActualValue;
 }
@@ -57,7 +59,10 @@ bool NewGrimaceSystem::CheckIfAllTheSame(const std::vector<gz::Vec3>& ListToChec
   return rig::AllTheSame(ListToCheck);
 }
 
-float NewGrimaceSystem::Unit() const { return 0.1f * static_cast<float>(input().screenHeight()); }
+// At least a pixel: a window shrunk to nothing must not divide the drags by zero.
+float NewGrimaceSystem::Unit() const {
+  return std::max(1.0f, 0.1f * static_cast<float>(input().screenHeight()));
+}
 
 void NewGrimaceSystem::SaveMouthPos() {
   const GameManagerScript& m = *Sc_GameManager;

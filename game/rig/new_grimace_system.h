@@ -95,7 +95,7 @@ class NewGrimaceSystem : public gz::Behaviour {
   // left it, as the start of the next gesture.
   void SaveMouthPos();
   static bool PointIsRightOfPoint(gz::Vec3 PointChecked, gz::Vec3 BasePoint);
-  // Bounds a value to [-Maxvalue, Maxvalue].
+  // Bounds a value to [-Maxvalue, Maxvalue]; NaN becomes 0.
   static float CheckFloatBorder(float ActualValue, float Maxvalue);
   static bool CheckIfAllTheSame(const std::vector<gz::Vec3>& ListToCheck);
   gz::Routine MoveMouthAdaptable();

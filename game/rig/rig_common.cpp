@@ -1,5 +1,6 @@
 #include "game/rig/rig_common.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/camera/camera.h"
@@ -14,14 +15,17 @@
 namespace grimzel::rig {
 
 gz::Vec3 ClampToBox(gz::Vec3 p, const Box& box) {
-  return {gz::Clamp(p.x, box.min.x, box.max.x), gz::Clamp(p.y, box.min.y, box.max.y),
-          gz::Clamp(p.z, box.min.z, box.max.z)};
+  // A plain clamp lets NaN through (every comparison with it is false).
+  const auto clamp = [](float v, float lo, float hi) { return gz::Clamp(std::isnan(v) ? 0.0f : v, lo, hi); };
+  return {clamp(p.x, box.min.x, box.max.x), clamp(p.y, box.min.y, box.max.y), clamp(p.z, box.min.z, box.max.z)};
 }
 
 bool AnyAxisDiffers(gz::Vec3 a, gz::Vec3 b) {
   return !gz::Approximately(a.x, b.x) || !gz::Approximately(a.y, b.y) ||
          !gz::Approximately(a.z, b.z);
 }
+
+bool IsFinite(gz::Vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 bool AllTheSame(const std::vector<gz::Vec3>& points) {
   for (const gz::Vec3& p : points)

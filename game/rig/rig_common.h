@@ -28,10 +28,13 @@ struct Box {
   gz::Vec3 min;
   gz::Vec3 max;
 };
-// Per-axis clamp (a lower bound above the upper one wins, as a plain clamp does).
+// Per-axis clamp (a lower bound above the upper one wins, as a plain clamp does). An axis that is
+// not a number comes back as 0 clamped, so a controller it reached returns to its box.
 gz::Vec3 ClampToBox(gz::Vec3 p, const Box& box);
 // Some axis of a is not approximately equal to the same axis of b.
 bool AnyAxisDiffers(gz::Vec3 a, gz::Vec3 b);
+// Every axis is a finite number.
+bool IsFinite(gz::Vec3 p);
 
 // ---- Stillness and sound ------------------------------------------------------------------------
 // Number of frames a position must hold before a handle counts as still.

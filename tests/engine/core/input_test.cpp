@@ -143,11 +143,11 @@ TEST(InputScript, AMalformedLineNamesItsLineNumber) {
     const char* text;
     const char* message;
   } cases[] = {
-      {"1 touch 0 began 10 10\nx touch 0 moved 1 1\n", "line 2: the line must start with a frame number"},
-      {"1 touch 0 wiggle 10 10\n", "line 1: expected: <frame> touch ID"},
-      {"\n\n3 key down Banana\n", "line 3: unknown key name 'Banana'"},
-      {"1 jump\n", "line 1: unknown verb 'jump'"},
-      {"1 touch 0 began 10\n", "line 1: expected"},
+      {"1 touch 0 began 10 10\nx touch 0 moved 1 1\n", ":2: the line must start with a frame number"},
+      {"1 touch 0 wiggle 10 10\n", ":1: expected: <frame> touch ID"},
+      {"\n\n3 key down Banana\n", ":3: unknown key name 'Banana'"},
+      {"1 jump\n", ":1: unknown verb 'jump'"},
+      {"1 touch 0 began 10\n", ":1: expected"},
   };
   for (const auto& c : cases) {
     ParsedScript s = ParseInputScript(c.text);

@@ -32,7 +32,7 @@ TEST_F(PreferenceStoreTest, ValuesSurviveARestart) {
     EXPECT_TRUE(store.Load());  // no file yet: a first start
     store.SetInt("Saves", 3);
     store.SetFloat("EyebrowController_base_X-1", -0.25f);
-    store.SetFloat("L_Eye_Y3", std::nanf(""));
+    store.SetFloat("L_Eye_Y3", std::nanf(""));  // refused: a NaN would come back every launch
     store.SetString("Save_2", "41337");
     store.SetString("empty", "");
     store.SetString("utf8 and \"quotes\"", kOddText);
@@ -42,10 +42,10 @@ TEST_F(PreferenceStoreTest, ValuesSurviveARestart) {
   }
   PreferenceStore again(file);
   ASSERT_TRUE(again.Load());
-  EXPECT_EQ(again.Entries().size(), 6u);
+  EXPECT_EQ(again.Entries().size(), 5u);
   EXPECT_EQ(again.GetInt("Saves"), 3);
   EXPECT_EQ(again.GetFloat("EyebrowController_base_X-1"), -0.25f);
-  EXPECT_TRUE(std::isnan(again.GetFloat("L_Eye_Y3")));
+  EXPECT_FALSE(again.HasKey("L_Eye_Y3"));
   EXPECT_EQ(again.GetString("Save_2"), "41337");
   EXPECT_TRUE(again.HasKey("empty"));
   EXPECT_EQ(again.GetString("utf8 and \"quotes\""), kOddText);

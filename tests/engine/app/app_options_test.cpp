@@ -1,0 +1,90 @@
+// The command line of the game binary: values that cannot work are refused with a message that
+// shows them safely, and --help describes everything a tester needs without the source.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/app/app_options.h"
+
+namespace gz {
+namespace {
+
+TEST(AppOptions, RefusesValuesThatCannotWorkAndShowsThemEscaped) {
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--fixed-dt", "nan"}, "--fixed-dt expects seconds between 0 and 1 (got 'nan')"},
+      {{"--fixed-dt", "-nan"}, "(got '-nan')"},
+      {{"--fixed-dt", "inf"}, "(got 'inf')"},
+      {{"--fixed-dt", "infinity"}, "(got 'infinity')"},
+      {{"--fixed-dt", "0"}, "(got '0')"},
+      {{"--size", "72\x1b[2J0x10"}, "--size expects WxH, for example 720x1280 (got '72\\x1B[2J0x10')"},
+      {{"--fl\x1by"}, "unknown option '--fl\\x1By'"},
+      {{"--record", ""}, "--record needs a value"},
+      {{"--replay", "--frames", "3"}, "--replay needs a value"},
+      {{"--screenshot"}, "--screenshot needs a value"},
+  };
+  for (const auto& c : cases) {
+    const std::string error = ParseAppOptions(c.args).error;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    for (char ch : error) EXPECT_TRUE(ch >= 0x20 && ch != 0x7f) << error;
+  }
+}
+
+TEST(AppOptions, ACarefulCommandLineStillParses) {
+  const ParsedOptions ok = ParseAppOptions({"--fixed-dt", "1", "--frames", "1", "--replay", "-",
+                                            "--scene", "CharacterSelection", "--help"});
+  ASSERT_TRUE(ok.error.empty()) << ok.error;
+  EXPECT_EQ(ok.options.fixed_dt, 1.0f);
+  EXPECT_EQ(ok.options.replay, "-");
+  EXPECT_TRUE(ok.options.help);
+}
+
+// ---- The help text ------------------------------------------------------------------------------
+
+TEST(AppUsage, NamesEveryOptionTheParserTakesAndOnlyThose) {
+  const std::string usage = AppUsage({});
+  const std::regex option("--[a-z-]+");
+  std::set<std::string> named;
+  for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator(); ++it)
+    named.insert(it->str());
+  for (const char* o : {"--offscreen", "--size", "--scene", "--fixed-dt", "--frames", "--replay",
+                        "--record", "--screenshot", "--dump-scene", "--help"})
+    EXPECT_TRUE(named.contains(o)) << o;
+  for (const std::string& o : named) {
+    std::vector<std::string> args{o};
+    // Every option with a value gets one that parses, so only an unknown option can fail.
+    if (o != "--offscreen" && o != "--help") args.push_back(o == "--size" ? "10x10" : "1");
+    EXPECT_EQ(ParseAppOptions(args).error, "") << o;
+  }
+}
+
+TEST(AppUsage, ListsScenesScriptFormatGesturesEnvironmentAndExitCodes) {
+  const std::string usage = AppUsage({"splash", "CharacterSelection", "bramko"});
+  const char* expected[] = {
+      // the scenes the app registered, in order
+      "splash, CharacterSelection, bramko",
+      // the input script
+      "<frame> <verb> <arguments>", "touch ID began|moved|stationary|ended|cancelled X Y",
+      "bottom-left", "key down|up NAME", "tap PATH", "text TEXT", "#",
+      // the mouse
+      "Ctrl", "Shift", "wheel", "Alt",
+      // the environment
+      "GRIMZEL_DATA_DIR", "GRIMZEL_EXTERNAL_DIR", "GRIMZEL_SYSTEM_LANGUAGE", "GRIMZEL_FAKE_CAMERA",
+      "GRIMZEL_SYSTEM_MEMORY_MB", "GRIMZEL_LOG", "SDL_VIDEODRIVER",
+      // the exit codes
+      "0 ", "2 ", "3 "};
+  for (const char* e : expected) EXPECT_NE(usage.find(e), std::string::npos) << e << "\n" << usage;
+  // Short enough to read in a terminal.
+  size_t start = 0;
+  for (size_t end = usage.find('\n'); end != std::string::npos; start = end + 1, end = usage.find('\n', start))
+    EXPECT_LE(end - start, 100u) << usage.substr(start, end - start);
+}
+
+}  // namespace
+}  // namespace gz
