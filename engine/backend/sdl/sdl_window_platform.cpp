@@ -114,7 +114,8 @@ bool SdlWindowPlatform::Open(World& world, int width, int height) {
   }
   quit_ = false;
   focused_ = true;
-  minimised_ = paused_ = false;
+  minimised_ = hidden_ = paused_ = false;
+  waited_.clear();
   last_frame_ = next_frame_ = std::chrono::steady_clock::now();
   return true;
 }
@@ -174,7 +175,7 @@ void SdlWindowPlatform::HandleEvent(const SDL_Event& e, std::vector<InputEvent>&
         if (context_) SDL_GL_DeleteContext(context_);
         MakeContext();
       }
-      SetPaused(!focused_ || minimised_);
+      SetPaused(!focused_ || minimised_ || hidden_);
       return;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
@@ -188,10 +189,13 @@ void SdlWindowPlatform::HandleEvent(const SDL_Event& e, std::vector<InputEvent>&
         case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+        // Unmapped: no window manager says "minimised" for it, yet nobody can see it either.
+        case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+        case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
         case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
         default: break;
       }
-      SetPaused(!focused_ || minimised_);
+      SetPaused(!focused_ || minimised_ || hidden_);
       return;
     default: input_.Handle(e, out); return;
   }
@@ -199,9 +203,20 @@ void SdlWindowPlatform::HandleEvent(const SDL_Event& e, std::vector<InputEvent>&
 
 void SdlWindowPlatform::Poll(int64_t, std::vector<InputEvent>& out) {
   if (!video_started_) return;
+  out.insert(out.end(), waited_.begin(), waited_.end());
+  waited_.clear();
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e, out);
   input_.Flush(out);
+}
+
+void SdlWindowPlatform::WaitForEvents(float seconds) {
+  if (!video_started_) return;
+  SDL_Event e;
+  // Sleeps in the kernel until the display server sends something: an idle window costs nothing.
+  if (!SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(seconds * 1000.0f)))) return;
+  HandleEvent(e, waited_);
+  while (SDL_PollEvent(&e)) HandleEvent(e, waited_);
 }
 
 // ---- Drawing and pacing ------------------------------------------------------------------------

@@ -6,8 +6,9 @@
 //   is smaller, resizable and high-DPI aware: the screen the game sees is the drawable size in
 //   pixels, which follows every resize.
 // - Frames are paced to the world's target frame rate; vertical sync follows its vSyncCount.
-// - Focus loss and minimising pause the app (World::NotifyPause(true)), getting them back resumes
-//   it, so the preference store saves; closing the window asks the app to quit.
+// - Focus loss, minimising and hiding pause the app (World::NotifyPause(true): the preference store
+//   saves, the sound stops); getting them back resumes it. While paused the app runner draws
+//   nothing and sleeps in WaitForEvents. Closing the window asks the app to quit.
 // - With keep_last_frame the renderer draws into a framebuffer that is copied to the window, so
 //   ReadFrame still has the last frame after it was shown (--screenshot in a window).
 
@@ -45,6 +46,8 @@ class SdlWindowPlatform : public Platform, public gl::ScreenTarget {
   void Poll(int64_t frame, std::vector<InputEvent>& out) override;
   void Present(World& world) override;
   bool QuitRequested() const override { return quit_; }
+  bool Paused() const override { return paused_; }
+  void WaitForEvents(float seconds) override;
   std::optional<Image> ReadFrame() override;
   float FrameSeconds() override;
   const char* Name() const override { return "window"; }
@@ -75,7 +78,8 @@ class SdlWindowPlatform : public Platform, public gl::ScreenTarget {
   SdlInputMapper input_;
   int drawable_w_ = 0, drawable_h_ = 0;
   bool quit_ = false;
-  bool focused_ = true, minimised_ = false, paused_ = false;
+  bool focused_ = true, minimised_ = false, hidden_ = false, paused_ = false;
+  std::vector<InputEvent> waited_;  // input that came in WaitForEvents, for the next Poll
   int swap_interval_ = -2;  // as last set; -2: not yet
   std::chrono::steady_clock::time_point last_frame_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point next_frame_ = std::chrono::steady_clock::now();
