@@ -16,3 +16,12 @@ void RegisterScenes(gz::SceneRegistry& registry) {
 }
 
 }  // namespace grimzel
+
+namespace grimzel {
+
+SceneGrowthLimits GrowthLimitsOf(std::string_view) {
+  // Every scene so far makes nothing per gesture that outlives it: the defaults hold for all.
+  return {};
+}
+
+}  // namespace grimzel
