@@ -1,6 +1,9 @@
 #include "engine/backend/sdl/sdl_input.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/math/mathf.h"
 
 namespace gz {
 
@@ -45,10 +48,19 @@ void SdlInputMapper::Flush(std::vector<InputEvent>& out) {
   while (!moves_.empty()) FlushFinger(out, moves_.begin()->first);
 }
 
+Vec2 SdlInputMapper::Gap() const {
+  return second_ == Second::Mirror ? Centre() * 2.0f - mouse_ - mouse_ : parallel_offset_;
+}
+
 Vec2 SdlInputMapper::SecondPosition() const {
-  const Vec2 c = Centre();
-  if (second_ == Second::Mirror) return c * 2.0f - mouse_;
-  return mouse_ + parallel_offset_;
+  const Vec2 gap = Gap();
+  if (spread_ == 0.0f && turn_ == 0.0f) return mouse_ + gap;
+  // Fingers on one point have no direction to spread along: they part sideways.
+  const float length = gap.Length();
+  const Vec2 along = length > 0.0f ? gap / length : Vec2{1.0f, 0.0f};
+  const float a = turn_ * kDeg2Rad;
+  const Vec2 turned{along.x * std::cos(a) - along.y * std::sin(a), along.x * std::sin(a) + along.y * std::cos(a)};
+  return mouse_ + turned * std::max(length + spread_, 0.0f);
 }
 
 void SdlInputMapper::StartSecond(std::vector<InputEvent>& out, Second mode) {
@@ -56,6 +68,8 @@ void SdlInputMapper::StartSecond(std::vector<InputEvent>& out, Second mode) {
   second_ = mode;
   // Both kinds start at the mirrored point, so the two fingers are apart from the first frame.
   parallel_offset_ = Centre() * 2.0f - mouse_ - mouse_;
+  spread_ = 0.0f;
+  turn_ = 0.0f;
   Emit(out, kSecondFinger, TouchPhase::Began, SecondPosition());
 }
 
@@ -82,6 +96,26 @@ void SdlInputMapper::OnModifiers(std::vector<InputEvent>& out) {
   } else if ((second_ == Second::Mirror && !ctrl_) || (second_ == Second::Parallel && !shift_)) {
     StopSecond(out);
   }
+}
+
+void SdlInputMapper::OnWheel(const SDL_MouseWheelEvent& e) {
+  if (e.which == SDL_TOUCH_MOUSEID || second_ == Second::None) return;
+  float notches = e.preciseY != 0.0f ? e.preciseY : static_cast<float>(e.y);
+  if (e.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+  if (!std::isfinite(notches) || notches == 0.0f) return;
+  if (alt_) {
+    turn_ = std::fmod(turn_ + notches * kTurnPerNotch, 360.0f);
+  } else {
+    // Closing stops where the fingers touch: the gap never turns inside out.
+    spread_ = std::max(spread_ + notches * kSpreadPerNotch, -Gap().Length());
+  }
+  QueueMove(kSecondFinger, SecondPosition());
+}
+
+bool SdlInputMapper::FingerPoint(const SDL_TouchFingerEvent& e, Vec2& p) const {
+  if (!std::isfinite(e.x) || !std::isfinite(e.y)) return false;
+  p = {e.x * drawable_w_, (1.0f - e.y) * drawable_h_};
+  return true;
 }
 
 void SdlInputMapper::CancelAll(std::vector<InputEvent>& out) {
@@ -124,9 +158,14 @@ bool SdlInputMapper::Handle(const SDL_Event& e, std::vector<InputEvent>& out) {
       mouse_down_ = false;
       return true;
 
+    case SDL_MOUSEWHEEL:
+      OnWheel(e.wheel);
+      return true;
+
     case SDL_FINGERDOWN: {
+      Vec2 p;
+      if (!FingerPoint(e.tfinger, p)) return true;
       const int id = FreeFingerId();
-      const Vec2 p{e.tfinger.x * drawable_w_, (1.0f - e.tfinger.y) * drawable_h_};
       fingers_[e.tfinger.fingerId] = id;
       finger_pos_[e.tfinger.fingerId] = p;
       Emit(out, id, TouchPhase::Began, p);
@@ -134,8 +173,8 @@ bool SdlInputMapper::Handle(const SDL_Event& e, std::vector<InputEvent>& out) {
     }
     case SDL_FINGERMOTION: {
       auto it = fingers_.find(e.tfinger.fingerId);
-      if (it == fingers_.end()) return true;
-      const Vec2 p{e.tfinger.x * drawable_w_, (1.0f - e.tfinger.y) * drawable_h_};
+      Vec2 p;
+      if (it == fingers_.end() || !FingerPoint(e.tfinger, p)) return true;
       finger_pos_[e.tfinger.fingerId] = p;
       QueueMove(it->second, p);
       return true;
@@ -144,7 +183,9 @@ bool SdlInputMapper::Handle(const SDL_Event& e, std::vector<InputEvent>& out) {
       auto it = fingers_.find(e.tfinger.fingerId);
       if (it == fingers_.end()) return true;
       const int id = it->second;
-      const Vec2 p{e.tfinger.x * drawable_w_, (1.0f - e.tfinger.y) * drawable_h_};
+      // A lift at no number ends where the finger was last seen.
+      Vec2 p = finger_pos_[e.tfinger.fingerId];
+      FingerPoint(e.tfinger, p);
       QueueMove(id, p);
       FlushFinger(out, id);
       Emit(out, id, TouchPhase::Ended, p);
@@ -159,6 +200,7 @@ bool SdlInputMapper::Handle(const SDL_Event& e, std::vector<InputEvent>& out) {
       const SDL_Keycode k = e.key.keysym.sym;
       if (k == SDLK_LCTRL || k == SDLK_RCTRL) ctrl_ = down;
       if (k == SDLK_LSHIFT || k == SDLK_RSHIFT) shift_ = down;
+      if (k == SDLK_LALT || k == SDLK_RALT) alt_ = down;
       OnModifiers(out);
       if (e.key.repeat) return true;
       const Key key = KeyFromSdl(k);
