@@ -10,25 +10,29 @@
 
 namespace gz::test::sdl {
 
-inline SDL_Event Button(Uint32 type, int x, int y) {
+// `which` is the mouse: SDL_TOUCH_MOUSEID for SDL's copies of touches.
+inline SDL_Event Button(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
   SDL_Event e{};
   e.type = type;
-  e.button.button = SDL_BUTTON_LEFT;
+  e.button.button = button;
   e.button.x = x;
   e.button.y = y;
+  e.button.which = which;
   return e;
 }
-inline SDL_Event Motion(int x, int y) {
+inline SDL_Event Motion(int x, int y, Uint32 which = 0) {
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
   e.motion.x = x;
   e.motion.y = y;
+  e.motion.which = which;
   return e;
 }
-inline SDL_Event KeyPress(Uint32 type, SDL_Keycode k) {
+inline SDL_Event KeyEvent(Uint32 type, SDL_Keycode k, bool repeat = false) {
   SDL_Event e{};
   e.type = type;
   e.key.keysym.sym = k;
+  e.key.repeat = repeat ? 1 : 0;
   return e;
 }
 // Notches away from the user are positive; `precise` as a touchpad sends it (0: whole notches).

@@ -9,55 +9,24 @@
 #include "engine/backend/sdl/sdl_window_platform.h"
 #include "engine/core/world.h"
 #include "engine/camera/camera.h"
+#include "tests/render/sdl/sdl_events.h"
 #include "tests/support/harness.h"
 
 namespace gz {
 namespace {
+
+using test::sdl::Button;
+using test::sdl::Finger;
+using test::sdl::KeyEvent;
+using test::sdl::Motion;
 
 // A 400 × 300 point window drawn at twice the pixels (a high-DPI screen).
 class MouseMapping : public ::testing::Test {
  protected:
   void SetUp() override { mapper.SetWindowSize(400, 300, 800, 600); }
 
-  static SDL_Event Button(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = button;
-    e.button.x = x;
-    e.button.y = y;
-    e.button.which = which;
-    return e;
-  }
-  static SDL_Event Motion(int x, int y, Uint32 which = 0) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.which = which;
-    return e;
-  }
-  static SDL_Event KeyEvent(Uint32 type, SDL_Keycode k, bool repeat = false) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = k;
-    e.key.repeat = repeat ? 1 : 0;
-    return e;
-  }
-  static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-  }
   // The frame's events: everything handled, then the gathered moves.
-  std::vector<InputEvent> Frame(std::initializer_list<SDL_Event> events) {
-    std::vector<InputEvent> out;
-    for (const SDL_Event& e : events) mapper.Handle(e, out);
-    mapper.Flush(out);
-    return out;
-  }
+  std::vector<InputEvent> Frame(std::initializer_list<SDL_Event> events) { return test::sdl::Frame(mapper, events); }
   static std::vector<std::string> Describe(const std::vector<InputEvent>& events) {
     std::vector<std::string> out;
     for (const InputEvent& e : events) {

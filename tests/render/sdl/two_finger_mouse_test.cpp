@@ -45,7 +45,7 @@ class WheelOnTheMouse : public ::testing::Test {
 TEST_F(WheelOnTheMouse, SpreadsAndClosesThePairAlongItsGap) {
   // No second finger: the wheel is nothing to the game.
   EXPECT_TRUE(Frame(mapper, {Wheel(3)}).empty());
-  Frame(mapper, {KeyPress(SDL_KEYDOWN, SDLK_LSHIFT)});
+  Frame(mapper, {KeyEvent(SDL_KEYDOWN, SDLK_LSHIFT)});
   const struct {
     SDL_Event wheel;
     float spread;  // the gap's growth since the second finger began
@@ -68,7 +68,7 @@ TEST_F(WheelOnTheMouse, SpreadsAndClosesThePairAlongItsGap) {
 }
 
 TEST_F(WheelOnTheMouse, AltWheelTurnsTheSecondFingerAboutTheFirstAtAConstantGap) {
-  Frame(mapper, {KeyPress(SDL_KEYDOWN, SDLK_LSHIFT), KeyPress(SDL_KEYDOWN, SDLK_LALT)});
+  Frame(mapper, {KeyEvent(SDL_KEYDOWN, SDLK_LSHIFT), KeyEvent(SDL_KEYDOWN, SDLK_LALT)});
   for (int notches = 1; notches <= 3; ++notches) {
     const Vec2 p = Second(Frame(mapper, {Wheel(1)}));
     EXPECT_NEAR((p - first).Length(), gap.Length(), 1e-2f);
@@ -77,13 +77,13 @@ TEST_F(WheelOnTheMouse, AltWheelTurnsTheSecondFingerAboutTheFirstAtAConstantGap)
   // The turn and spread are the pair's: a drag carries them along, and a new pair starts afresh.
   const std::vector<InputEvent> moved = Frame(mapper, {Motion(110, 100)});
   EXPECT_NEAR(Degrees(Second(moved) - Vec2{110.5f, 499.5f}) - Degrees(gap), 15.0f, 1e-2f);
-  Frame(mapper, {KeyPress(SDL_KEYUP, SDLK_LSHIFT), KeyPress(SDL_KEYUP, SDLK_LALT)});
-  const std::vector<InputEvent> again = Frame(mapper, {KeyPress(SDL_KEYDOWN, SDLK_LSHIFT)});
+  Frame(mapper, {KeyEvent(SDL_KEYUP, SDLK_LSHIFT), KeyEvent(SDL_KEYUP, SDLK_LALT)});
+  const std::vector<InputEvent> again = Frame(mapper, {KeyEvent(SDL_KEYDOWN, SDLK_LSHIFT)});
   EXPECT_EQ(Second(again), Vec2(110.5f, 499.5f) + (Vec2{800, 600} - Vec2{110.5f, 499.5f} * 2.0f));
 }
 
 TEST_F(WheelOnTheMouse, CtrlsMirroredFingerSpreadsToo) {
-  Frame(mapper, {KeyPress(SDL_KEYDOWN, SDLK_RCTRL)});
+  Frame(mapper, {KeyEvent(SDL_KEYDOWN, SDLK_RCTRL)});
   const Vec2 p = Second(Frame(mapper, {Wheel(2)}));
   EXPECT_NEAR((p - first).Length(), gap.Length() + 16.0f, 1e-2f);
 }
@@ -142,7 +142,7 @@ class MouseOnBramko : public BramkoSceneTest {
 TEST_F(MouseOnBramko, CtrlDragMakesTheSmile) {
   Press(mouth);
   ASSERT_NE(gesture().V3_StartPos, Vec3());
-  Play({KeyPress(SDL_KEYDOWN, SDLK_LCTRL)});
+  Play({KeyEvent(SDL_KEYDOWN, SDLK_LCTRL)});
   for (int i = 1; i <= 4; ++i) MoveTo(mouth + Vec2{0, -15.0f * static_cast<float>(i)});
   EXPECT_EQ(gesture().I_MouthMode, 1);
   EXPECT_GT(std::fabs(face().GetFloat("smile_x")) + std::fabs(face().GetFloat("smile_y")), 0.2f);
@@ -154,7 +154,7 @@ TEST_F(MouseOnBramko, CtrlDragMakesTheSmile) {
 TEST_F(MouseOnBramko, ShiftDragWithANotchOfTheWheelMakesTheZigzag) {
   Press(mouth);
   ASSERT_NE(gesture().V3_StartPos, Vec3());
-  Play({KeyPress(SDL_KEYDOWN, SDLK_LSHIFT)});
+  Play({KeyEvent(SDL_KEYDOWN, SDLK_LSHIFT)});
   for (int i = 1; i <= 4; ++i) MoveTo(mouth + Vec2{0, 20.0f * static_cast<float>(i)});
   EXPECT_EQ(gesture().I_MouthMode, -1);
   Play({Wheel(1)});
