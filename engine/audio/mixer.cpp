@@ -128,6 +128,7 @@ void Mixer::RenderBlock(float* out, int n) {
   float peak = 0.0f;
   float gain = master_gain_;
   float env = limiter_env_;
+  int limited = 0;
   for (int i = 0; i < n; ++i) {
     gain += (master_target_ - gain) * kMasterSmoothing;
     float l = left[i] * gain;
@@ -142,6 +143,7 @@ void Mixer::RenderBlock(float* out, int n) {
     const float level = std::max(std::fabs(l), std::fabs(r));
     env += (level - env) * (level > env ? kLimiterAttack : kLimiterRelease);
     const float reduce = env > kLimiterThreshold ? kLimiterThreshold / env : 1.0f;
+    limited += reduce < 1.0f;
     l = detail::SoftClip(l * reduce);
     r = detail::SoftClip(r * reduce);
     out[static_cast<ptrdiff_t>(2) * i] = l;
@@ -155,6 +157,7 @@ void Mixer::RenderBlock(float* out, int n) {
   master_gain_ = gain;
   limiter_env_ = env;
   last_peak_.store(peak, std::memory_order_relaxed);
+  if (limited > 0) limited_frames_.fetch_add(limited, std::memory_order_relaxed);
 }
 
 }  // namespace gz

@@ -73,6 +73,9 @@ class Mixer {
   uint32_t SkippedPlays() const { return skipped_plays_.load(std::memory_order_relaxed); }
   // The loudest output sample of the last render (after the master bus), for meters and tests.
   float LastPeak() const { return last_peak_.load(std::memory_order_relaxed); }
+  // Frames in which the master limiter turned the mix down, since the mixer was made: a mix
+  // that is levelled well leaves it at 0.
+  int64_t LimitedFrames() const { return limited_frames_.load(std::memory_order_relaxed); }
 
   // Frames rendered per inner block; commands take effect at block starts.
   static constexpr int kBlockFrames = 256;
@@ -98,6 +101,7 @@ class Mixer {
   std::atomic<int64_t> frames_rendered_{0};
   std::atomic<uint32_t> skipped_plays_{0};
   std::atomic<float> last_peak_{0.0f};
+  std::atomic<int64_t> limited_frames_{0};
 };
 
 }  // namespace gz

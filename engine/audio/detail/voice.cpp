@@ -359,6 +359,7 @@ void Voice::UpdateGates(int param) {
 }
 
 void Voice::NoteOn(PartState& p, float hz, int64_t gate, float velocity) {
+  if (stopping()) return;
   if (p.Idle()) {
     p.snap = true;
     p.level = 0.0f;

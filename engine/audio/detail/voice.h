@@ -82,7 +82,10 @@ class Voice {
   void Start(const SoundEvent* event, uint32_t serial, std::atomic<uint32_t>* ended);
   // Stops reporting to its emitter and fades out quickly (or keeps a fade already running).
   void Detach(int64_t fade_samples);
-  // Fades out over `samples` (shortening, never lengthening, a fade already running).
+  // Fades out over `samples` (shortening, never lengthening, a fade already running). A cosine
+  // fade is the event's own fade-out: the music goes on under it. A linear one is a stop's
+  // few milliseconds that only round off what sounds, so no note starts inside it: a note cut
+  // off as soon as it began would be a burst out of silence.
   void FadeOut(int64_t samples, bool cosine);
   void SetParameter(int index, float value);
 
@@ -95,6 +98,7 @@ class Voice {
   bool active() const { return active_; }
   bool reporting() const { return ended_ != nullptr; }
   bool fading() const { return fade_len_ > 0; }
+  bool stopping() const { return fading() && !fade_cosine_; }  // no note starts
   int64_t fade_left() const { return fade_len_ - fade_pos_; }
   uint32_t serial() const { return serial_; }
   const SoundEvent* event() const { return event_; }

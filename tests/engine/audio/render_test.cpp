@@ -114,8 +114,33 @@ TEST_F(RenderTest, SoundWhilePlayingSilenceAfterStop) {
   const std::vector<float> after = Render(0.5);
   EXPECT_LT(Peak(after), 1e-3f);
   EXPECT_EQ(engine.GetMixer().ActiveVoices(), 0);
+  EXPECT_EQ(engine.GetMixer().LimitedFrames(), 0);  // one tone at -8 dBFS needs no limiting
   // Cutting the sound did not click: no step larger than the tone's own steepest one.
   EXPECT_LE(LargestStep(Left(stopping)), LargestStep(Left(playing)) * 1.05f);
+}
+
+// A stop rounds off what sounds; a note due inside its few milliseconds of fade must not start
+// and be cut off again, which is heard as a burst out of silence.
+TEST_F(RenderTest, StopCoversNotesThatStartInsideItsFade) {
+  // One short note a pass (24000 samples at 120 bpm), long released before the next.
+  engine.Bank().Add({.path = "event:/Test/Pulse",
+                     .sequence = {.tempo = 120.0f,
+                                  .tracks = {{.instrument = {.pitch = 440.0f,
+                                                             .gain = 0.5f,
+                                                             .envelope = {.attack = 0.002f,
+                                                                          .release = 0.02f}},
+                                              .pattern = "x . . ."}}},
+                     .loop = true});
+  constexpr int64_t kNextNote = 24000;
+  for (int64_t before : {0, 1, 120, 239}) {  // the stop this many samples before the note
+    SCOPED_TRACE("stop " + std::to_string(before) + " samples before the note");
+    AudioEmitter pulse(engine, "event:/Test/Pulse");
+    pulse.Play();
+    renderer->Render(kNextNote - before - 2400);
+    EXPECT_LT(Peak(renderer->Render(2400)), 1e-4f);  // silence between the notes
+    pulse.Stop();
+    EXPECT_LT(Peak(Render(0.05)), 1e-4f);
+  }
 }
 
 TEST_F(RenderTest, FadeOutFallsSmoothlyToSilence) {
@@ -356,6 +381,7 @@ TEST_F(RenderTest, ManyLoudVoicesStaySoftlyBelowFullScale) {
   const std::vector<float> out = Render(0.5);
   EXPECT_LE(Peak(out), 1.0f);
   EXPECT_GT(RootMeanSquare(out), 0.4f);  // limited, not muted
+  EXPECT_GT(engine.GetMixer().LimitedFrames(), 20000);  // and it says so
 }
 
 TEST_F(RenderTest, WritesAFloatWavFile) {
