@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/image/png.h"
 #include "engine/inspect/scene_dump.h"
+#include "engine/services/files.h"
 #include "engine/services/preference_store_system.h"
 
 namespace gz {
@@ -60,7 +61,7 @@ int RunApp(const AppOptions& options, Platform& platform, const AppSetup& setup)
   if (!options.replay.empty()) {
     ParsedScript parsed = LoadInputScript(options.replay);
     if (!parsed.ok()) return Fail(parsed.error);
-    script = std::make_unique<ScriptedInput>(std::move(parsed.events));
+    script = std::make_unique<ScriptedInput>(std::move(parsed.events), options.replay);
   }
 
   // Ctrl+C or a `kill` ends the run as a closed window does. Caught before the platform opens, so
@@ -127,9 +128,13 @@ int RunApp(const AppOptions& options, Platform& platform, const AppSetup& setup)
       status = 3;
     }
   if (!options.record.empty()) {
-    std::ofstream out(options.record, std::ios::binary);
-    out << "# recorded by grimzel: <frame> <verb> <arguments>\n" << input.recorded();
-    if (!out) status = Fail("could not write the recording '" + options.record + "'");
+    // Through the one file writer, whose result covers the last flush and close: a recording
+    // that a full disk swallowed must not end the run with status 0.
+    std::string why;
+    if (!Files::WriteAtomic(options.record,
+                            "# recorded by grimzel: <frame> <verb> <arguments>\n" + input.recorded(),
+                            &why))
+      status = Fail("could not write the recording '" + options.record + "': " + why);
   }
   if (!options.screenshot.empty()) {
     std::optional<Image> shot = platform.ReadFrame();

@@ -3,10 +3,14 @@
 #include <spng.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string>
 #include <memory>
 
 #include "engine/core/log.h"
-#include "engine/image/detail/atomic_file.h"
+#include "engine/services/files.h"
 
 namespace gz {
 
@@ -19,6 +23,47 @@ using Ctx = std::unique_ptr<spng_ctx, CtxDeleter>;
 
 // Bigger than any texture or screen the game makes; a corrupt header cannot make us allocate gigabytes.
 constexpr uint32_t kMaxSide = 16384;
+// 32 Mpixels (128 MiB as RGBA): four times a 4K frame, far beyond any picture the game makes or
+// reads, and still an allocation a phone survives.
+constexpr uint64_t kMaxPixels = uint64_t{1} << 25;
+// Deflate cannot inflate more than about 1032 bytes from one (a run of 258 bytes per code of a
+// bit or so), so a file of n bytes never holds more than that many bytes of rows.
+constexpr uint64_t kMaxDeflateRatio = 1032;
+// Ancillary chunks (text, colour profiles) are skipped anyway; this stops a chunk length in a
+// damaged file from reserving memory for it.
+constexpr size_t kMaxChunkBytes = size_t{1} << 24;
+
+// The bytes of filtered rows the header's size needs: a filter byte and the packed samples per
+// row. Interlacing adds a filter byte per row of each pass, which the bound allows for.
+uint64_t RawRowBytes(const spng_ihdr& ihdr) {
+  int channels = 1;
+  switch (ihdr.color_type) {
+    case SPNG_COLOR_TYPE_TRUECOLOR: channels = 3; break;
+    case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA: channels = 2; break;
+    case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA: channels = 4; break;
+    default: break;
+  }
+  const uint64_t bits = uint64_t{ihdr.width} * channels * ihdr.bit_depth;
+  return uint64_t{ihdr.height} * (1 + (bits + 7) / 8);
+}
+
+// Why a header's size cannot be decoded from `file_bytes` bytes, or "" when it can.
+std::string SizeProblem(const spng_ihdr& ihdr, size_t file_bytes) {
+  const uint64_t pixels = uint64_t{ihdr.width} * ihdr.height;
+  if (pixels > kMaxPixels) {
+    return "the picture claims " + std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) +
+           " pixels, more than the " + std::to_string(kMaxPixels) + " this game reads";
+  }
+  const uint64_t raw = RawRowBytes(ihdr);
+  // A filter byte per pass row on top, at most twice the rows over the seven passes.
+  const uint64_t slack = ihdr.interlace_method ? 2 * uint64_t{ihdr.height} + 7 : 0;
+  if (raw > file_bytes * kMaxDeflateRatio + slack) {
+    return "the picture claims " + std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) +
+           " pixels, more than " + std::to_string(file_bytes) + " bytes of PNG can hold (truncated "
+           "or damaged)";
+  }
+  return {};
+}
 
 int AppendToVector(spng_ctx*, void* user, void* src, size_t length) {
   auto* out = static_cast<std::vector<uint8_t>*>(user);
@@ -87,7 +132,7 @@ bool WritePngAtomic(const std::string& path, const Image& image, const PngEncode
     Log::Error("WritePngAtomic: nothing written to '" + path + "' because encoding failed");
     return false;
   }
-  return detail::WriteFileAtomic(path, png, "WritePngAtomic");
+  return Files::WriteAtomic(path, std::span<const uint8_t>(png));
 }
 
 Image DecodePng(std::span<const uint8_t> png) {
@@ -101,11 +146,18 @@ Image DecodePng(std::span<const uint8_t> png) {
     return {};
   }
   spng_set_image_limits(ctx.get(), kMaxSide, kMaxSide);
+  spng_set_chunk_limits(ctx.get(), kMaxChunkBytes, kMaxChunkBytes);
   int err = spng_set_png_buffer(ctx.get(), png.data(), png.size());
   if (err) return DecodeFailed("reading the data", err);
 
   spng_ihdr ihdr{};
   if ((err = spng_get_ihdr(ctx.get(), &ihdr))) return DecodeFailed("reading the header", err);
+  // Checked before the pixels are allocated: the header alone must not decide how much memory
+  // a 68-byte file gets.
+  if (const std::string problem = SizeProblem(ihdr, png.size()); !problem.empty()) {
+    Log::Error("DecodePng: " + problem + "; returning an empty image");
+    return {};
+  }
   spng_trns trns{};
   const bool has_alpha = ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ||
                          ihdr.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
@@ -129,9 +181,12 @@ Image DecodePng(std::span<const uint8_t> png) {
 }
 
 Image ReadPng(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (!detail::ReadWholeFile(path, bytes, "ReadPng")) return {};
-  Image image = DecodePng(bytes);
+  const std::optional<std::vector<uint8_t>> bytes = Files::ReadBytes(path);
+  if (!bytes) {
+    Log::Error("ReadPng: cannot read '" + path + "': " + std::strerror(errno));
+    return {};
+  }
+  Image image = DecodePng(*bytes);
   if (image.IsEmpty()) Log::Error("ReadPng: '" + path + "' is not a readable PNG");
   return image;
 }

@@ -1,6 +1,5 @@
 #include "engine/inspect/scene_dump.h"
 
-#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/inspect/builtin_dumpers.h"
 #include "engine/inspect/ui_dumpers.h"
+#include "engine/services/files.h"
 
 namespace gz {
 
@@ -115,14 +115,9 @@ std::string SceneDumpJson(World& world) {
 }
 
 bool WriteSceneDump(World& world, const std::string& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << SceneDumpJson(world) << '\n';
-  out.flush();
-  if (!out) {
-    Log::Error("Scene dump: cannot write '" + path + "'");
-    return false;
-  }
-  return true;
+  // The game's one file rule: a dump through a link lands in its target, one to a pipe or a
+  // terminal streams, and a failure keeps any earlier dump whole.
+  return Files::WriteAtomic(path, SceneDumpJson(world) + "\n");
 }
 
 std::optional<Vec2> ScreenPointOf(World& world, const std::string& path) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,12 @@ namespace gz::Files {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Temporary files are "<target>.tmp" and six letters from mkostemp; the sweep looks for that.
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr size_t kTempLetters = 6;
+// Linux gives up after 40 links in one lookup; a longer chain is a loop.
+constexpr int kMaxLinkHops = 40;
 
 std::string Errno() { return std::strerror(errno); }
 
@@ -48,15 +55,57 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-bool WriteAtomicResolved(const std::string& target, const uint8_t* data, size_t size) {
-  if (target.empty()) return false;
-  std::string temp = target + ".tmpXXXXXX";
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    Log::Error("Cannot write " + target + ": creating a temporary file failed (" + Errno() +
-               "). Check that the folder exists and is writable.");
-    return false;
+// Where the bytes of `path` really live: a symlink (or a chain of them) is followed to the
+// file it names, existing or not, so that a rename replaces that file and never the link.
+// "" with `reason` set for a loop.
+std::string FollowLinks(const std::string& path, std::string& reason) {
+  std::string at = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink(at.c_str(), buffer, sizeof buffer - 1);
+    if (n < 0) return at;
+    std::string link(buffer, static_cast<size_t>(n));
+    at = link.front() == '/' ? link : ParentFolder(at) + "/" + link;
   }
+  reason = "its symbolic links form a loop or a chain longer than " + std::to_string(kMaxLinkHops);
+  return {};
+}
+
+// Why a file cannot be made in `folder`, in words a player can act on.
+std::string FolderProblem(const std::string& folder, int err) {
+  if (err == ENOENT) return "the folder " + folder + " does not exist";
+  if (err == ENOTDIR) return "the folder " + folder + " is a file, not a folder";
+  if (err == EACCES || err == EPERM) return "the folder " + folder + " is not writable";
+  return std::string("creating a temporary file in ") + folder + " failed (" + std::strerror(err) + ")";
+}
+
+// A FIFO, a terminal, a device: bytes go straight in; a temporary file renamed over it would
+// replace the node with a plain file.
+std::string WriteStream(const std::string& path, const uint8_t* data, size_t size) {
+  // Non-blocking only for the open: a FIFO nobody reads would otherwise hang the game here.
+  int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENXIO) return "it is a pipe that nobody reads";
+    return std::string("opening it failed (") + Errno() + ")";
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::string reason;
+  if (!WriteAll(fd, data, size)) reason = std::string("writing failed (") + Errno() + ")";
+  if (::close(fd) != 0 && reason.empty()) reason = std::string("closing failed (") + Errno() + ")";
+  return reason;
+}
+
+// Writes a regular (or new) file through a temporary file beside it: after a crash or power
+// loss the file holds the old bytes or the new ones. The old file is untouched on failure.
+std::string WriteReplacing(const std::string& target, const uint8_t* data, size_t size) {
+  struct stat old {};
+  const bool existed = ::stat(target.c_str(), &old) == 0;
+  const std::string folder = ParentFolder(target);
+  std::string temp = target + std::string(kTempSuffix) + std::string(kTempLetters, 'X');
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return FolderProblem(folder, errno);
   std::string failed;
   int reason = 0;
   auto step = [&](bool ok, const char* what) {
@@ -67,19 +116,44 @@ bool WriteAtomicResolved(const std::string& target, const uint8_t* data, size_t 
   };
   step(WriteAll(fd, data, size), "writing");
   if (failed.empty()) step(::fsync(fd) == 0, "syncing");
-  // mkstemp makes the file 0600; a saved file should look like any other file the user made.
-  // (Reading the umask would mean changing it, which races with other threads.)
-  ::fchmod(fd, 0644);
+  // mkstemp makes the file 0600; a replaced file keeps its mode, a new one looks like any
+  // other file the user made. (Reading the umask would mean changing it, which races.)
+  ::fchmod(fd, existed ? (old.st_mode & 07777) : 0644);
   step(::close(fd) == 0, "closing");
   if (failed.empty()) step(::rename(temp.c_str(), target.c_str()) == 0, "renaming");
   if (!failed.empty()) {
     ::unlink(temp.c_str());
-    Log::Error("Cannot write " + target + ": " + failed + " failed (" + std::strerror(reason) +
-               "). The previous file is unchanged.");
-    return false;
+    return failed + " failed (" + std::strerror(reason) + ")";
   }
-  SyncFolder(ParentFolder(target));
-  return true;
+  SyncFolder(folder);
+  return {};
+}
+
+std::string WriteResolved(const std::string& target, const uint8_t* data, size_t size) {
+  if (target.empty()) return "the path is refused";
+  struct stat st {};
+  // stat() follows links, so "/dev/stdout" through /proc counts as the pipe it ends at.
+  if (::stat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return "it is a folder; give a file name";
+    if (!S_ISREG(st.st_mode)) return WriteStream(target, data, size);
+  }
+  std::string reason;
+  const std::string real = FollowLinks(target, reason);
+  if (real.empty()) return reason;
+  return WriteReplacing(real, data, size);
+}
+
+bool WriteAndReport(std::string_view path, const uint8_t* data, size_t size, std::string* reason) {
+  const std::string real = ResolveGamePath(path);
+  std::string why = WriteResolved(real, data, size);
+  if (why.empty()) return true;
+  if (reason) {
+    *reason = std::move(why);
+  } else if (!real.empty()) {  // a refused path has been logged by ResolveGamePath already
+    Log::Error("Cannot write " + real + ": " + why +
+               ". Any previous file is unchanged.");
+  }
+  return false;
 }
 
 std::optional<std::vector<uint8_t>> ReadResolved(const std::string& real) {
@@ -123,13 +197,30 @@ bool DeleteResolved(const std::string& real) {
 
 }  // namespace
 
-bool WriteAtomic(std::string_view path, std::span<const uint8_t> bytes) {
-  return WriteAtomicResolved(ResolveGamePath(path), bytes.data(), bytes.size());
+bool WriteAtomic(std::string_view path, std::span<const uint8_t> bytes, std::string* reason) {
+  return WriteAndReport(path, bytes.data(), bytes.size(), reason);
 }
 
-bool WriteAtomic(std::string_view path, std::string_view text) {
-  return WriteAtomicResolved(ResolveGamePath(path), reinterpret_cast<const uint8_t*>(text.data()),
-                             text.size());
+bool WriteAtomic(std::string_view path, std::string_view text, std::string* reason) {
+  return WriteAndReport(path, reinterpret_cast<const uint8_t*>(text.data()), text.size(), reason);
+}
+
+int RemoveStaleTemporaries(std::string_view path) {
+  std::string reason;
+  const std::string real = FollowLinks(ResolveGamePath(path), reason);
+  if (real.empty()) return 0;
+  const fs::path file(real);
+  const std::string stem = file.filename().string() + std::string(kTempSuffix);
+  int removed = 0;
+  std::error_code ec;
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == stem.size() + kTempLetters && name.rfind(stem, 0) == 0 &&
+        fs::remove(entry.path(), ec))
+      ++removed;
+  }
+  return removed;
 }
 
 std::optional<std::vector<uint8_t>> ReadBytes(std::string_view path) {
@@ -149,6 +240,17 @@ bool Exists(std::string_view path) {
 }
 
 bool Delete(std::string_view path) { return DeleteResolved(ResolveGamePath(path)); }
+
+bool MoveAside(std::string_view path, std::string_view suffix, std::string& reason) {
+  const std::string real = ResolveGamePath(path);
+  if (real.empty()) {
+    reason = "the path is refused";
+    return false;
+  }
+  if (std::rename(real.c_str(), (real + std::string(suffix)).c_str()) == 0) return true;
+  reason = Errno();
+  return false;
+}
 
 bool MakeFolders(std::string_view path) {
   std::string real = ResolveGamePath(path);
@@ -180,7 +282,10 @@ bool Move(std::string_view from, std::string_view to) {
     Log::Error("Cannot move " + src + " to " + dst + ": reading it failed (" + Errno() + ").");
     return false;
   }
-  if (!WriteAtomicResolved(dst, bytes->data(), bytes->size())) return false;
+  if (const std::string why = WriteResolved(dst, bytes->data(), bytes->size()); !why.empty()) {
+    Log::Error("Cannot move " + src + " to " + dst + ": " + why + ".");
+    return false;
+  }
   return DeleteResolved(src);
 }
 

@@ -68,16 +68,6 @@ struct Cursor {
   }
 };
 
-// Leftovers of saves that were cut short by a crash; nothing reads them.
-void RemoveStaleTemporaries(const std::string& path) {
-  fs::path file(path);
-  std::error_code ec;
-  const std::string stem = file.filename().string() + ".tmp";
-  for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
-    if (entry.path().filename().string().rfind(stem, 0) == 0) fs::remove(entry.path(), ec);
-  }
-}
-
 }  // namespace
 
 PreferenceStore::PreferenceStore(std::string file_path) : path_(std::move(file_path)) {}
@@ -280,13 +270,17 @@ bool PreferenceStore::Deserialize(std::string_view bytes,
 
 bool PreferenceStore::Save() {
   fs::path parent = fs::path(path_).parent_path();
-  if (!parent.empty()) Files::MakeFolders(parent.string());
-  if (!Files::WriteAtomic(path_, std::string_view(Serialize()))) {
-    Log::Error("Preferences were not saved to " + path_ + "; they stay in memory and the next "
-               "change tries again.");
+  std::error_code ec;
+  // Quietly: when the folder cannot be made, the write below says why, once.
+  if (!parent.empty()) fs::create_directories(ResolveGamePath(parent.string()), ec);
+  std::string why;
+  if (!Files::WriteAtomic(path_, std::string_view(Serialize()), &why)) {
+    save_notice_.Failed(why, "Preferences were not saved to " + path_ + ": " + why +
+                                 ". They stay in memory and the next change tries again.");
     failed_at_change_ = change_count_;
     return false;
   }
+  save_notice_.Recovered("Preferences are saved to " + path_ + " again.");
   dirty_ = false;
   failed_at_change_ = ~0ull;
   return true;
@@ -308,28 +302,41 @@ bool PreferenceStore::Load() {
                  "preferences start empty and cannot be saved there.");
     return false;
   }
-  RemoveStaleTemporaries(real);
+  Files::RemoveStaleTemporaries(path_);
 
   struct stat st {};
-  if (::lstat(real.c_str(), &st) != 0 && errno == ENOENT) return true;  // first start
+  if (::lstat(real.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;  // first start
+    if (errno == ENOTDIR) {
+      const std::string folder = fs::path(path_).parent_path().string();
+      Log::Warning("The data folder " + folder + " is a file, not a folder: the preferences start "
+                   "empty and cannot be saved. Move that file away, or set GRIMZEL_DATA_DIR to a "
+                   "writable folder.");
+      return false;
+    }
+  }
 
-  std::string reason;
+  // What is wrong with the file, as "is damaged: ..." or "cannot be read (...)".
+  std::string problem;
   auto bytes = Files::ReadBytes(path_);
+  std::string reason;
   if (!bytes) {
-    reason = std::string("it cannot be read (") + std::strerror(errno) + ")";
+    problem = std::string("cannot be read (") + std::strerror(errno) + ")";
   } else if (Deserialize(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
                          entries_, reason)) {
     return true;
+  } else {
+    problem = "is damaged: " + reason;
   }
   entries_.clear();
   const std::string aside = path_ + ".corrupt";
-  if (std::rename(real.c_str(), (real + ".corrupt").c_str()) == 0) {
-    Log::Warning("The preference file " + path_ + " is damaged: " + reason +
-                 ". It was moved to " + aside + " and the preferences start empty.");
+  std::string why;
+  if (Files::MoveAside(path_, ".corrupt", why)) {
+    Log::Warning("The preference file " + path_ + " " + problem + ". It was moved to " + aside +
+                 " and the preferences start empty.");
   } else {
-    Log::Warning("The preference file " + path_ + " is damaged: " + reason +
-                 ". Moving it aside failed (" + std::strerror(errno) +
-                 "); the preferences start empty and the next save replaces it.");
+    Log::Warning("The preference file " + path_ + " " + problem + ". Moving it aside failed (" +
+                 why + "); the preferences start empty and the next save replaces it.");
   }
   return false;
 }

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/services/failure_notice.h"
+
 namespace gz {
 
 using PreferenceValue = std::variant<int32_t, float, std::string>;
@@ -80,6 +82,7 @@ class PreferenceStore {
   bool dirty_ = false;
   uint64_t change_count_ = 0;        // bumped by every change
   uint64_t failed_at_change_ = ~0ull; // change_count_ at the last failed save
+  FailureNotice save_notice_;          // a save failing the same way logs once
 };
 
 }  // namespace gz
