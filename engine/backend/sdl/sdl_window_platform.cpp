@@ -4,6 +4,7 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/backend/sdl/x11_window_watch.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/on_screen_keyboard.h"
@@ -70,6 +71,7 @@ bool SdlWindowPlatform::MakeContext() {
 
 bool SdlWindowPlatform::Open(World& world, int width, int height) {
   Close();
+  BeginX11WindowWatch();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error("SdlWindowPlatform: SDL's video does not start (" + SdlError() +
                "); is there a display? Run with --offscreen to draw without one.");
@@ -94,6 +96,7 @@ bool SdlWindowPlatform::Open(World& world, int width, int height) {
     Close();
     return false;
   }
+  WatchX11Window(window_);
   if (!MakeContext()) {
     Close();
     return false;
@@ -121,12 +124,23 @@ bool SdlWindowPlatform::Open(World& world, int width, int height) {
 }
 
 void SdlWindowPlatform::Close() {
+  // On a dead display connection any further X request can crash inside Xlib's extensions (SDL's
+  // window teardown does, in libXi): the window, its context and SDL's video are left to the
+  // process's exit. The context is still current here, so the GL names still go.
+  const bool display_gone = X11WindowLost() == X11WindowLoss::ConnectionBroken;
   if (renderer_) {
-    if (context_) SDL_GL_MakeCurrent(window_, context_);
+    if (context_ && !display_gone) SDL_GL_MakeCurrent(window_, context_);
     renderer_->Detach();
     renderer_.reset();
   }
   frame_ = gl::Framebuffer();
+  if (display_gone && video_started_) {
+    Log::Info("SdlWindowPlatform: the display is gone; the window is left to the process's exit");
+    context_ = nullptr;
+    window_ = nullptr;
+    video_started_ = false;
+    SetOnScreenKeyboardHooks({});
+  }
   if (context_) {
     SDL_GL_DeleteContext(context_);
     context_ = nullptr;
@@ -141,6 +155,7 @@ void SdlWindowPlatform::Close() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     video_started_ = false;
   }
+  EndX11WindowWatch();
   world_ = nullptr;
 }
 
@@ -235,8 +250,11 @@ bool SdlWindowPlatform::BindScreen(int width, int height) {
   return true;
 }
 
+bool SdlWindowPlatform::QuitRequested() const { return quit_ || X11WindowLost() != X11WindowLoss::Intact; }
+
 void SdlWindowPlatform::Present(World& world) {
-  if (!window_ || !context_) return;
+  // A window taken away from outside has nothing left to show into.
+  if (!window_ || !context_ || X11WindowLost() != X11WindowLoss::Intact) return;
   if (def_.keep_last_frame && frame_.Valid()) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.Id());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -8,7 +8,9 @@
 // - Frames are paced to the world's target frame rate; vertical sync follows its vSyncCount.
 // - Focus loss, minimising and hiding pause the app (World::NotifyPause(true): the preference store
 //   saves, the sound stops); getting them back resumes it. While paused the app runner draws
-//   nothing and sleeps in WaitForEvents. Closing the window asks the app to quit.
+//   nothing and sleeps in WaitForEvents. Closing the window asks the app to quit; so does a window
+//   destroyed from outside or a lost display connection (x11_window_watch.h), without ending the
+//   process first.
 // - With keep_last_frame the renderer draws into a framebuffer that is copied to the window, so
 //   ReadFrame still has the last frame after it was shown (--screenshot in a window).
 
@@ -45,7 +47,8 @@ class SdlWindowPlatform : public Platform, public gl::ScreenTarget {
   void Close() override;
   void Poll(int64_t frame, std::vector<InputEvent>& out) override;
   void Present(World& world) override;
-  bool QuitRequested() const override { return quit_; }
+  // Also when the window was destroyed from outside or the display server went away.
+  bool QuitRequested() const override;
   bool Paused() const override { return paused_; }
   void WaitForEvents(float seconds) override;
   std::optional<Image> ReadFrame() override;
