@@ -66,7 +66,8 @@ constexpr const char* kEnvironment =
 // A new exit status goes in this table, in its order, with the code that returns it.
 constexpr const char* kExitCodes =
     "Exit status:\n"
-    "  0                    the run ended: --frames reached or the window closed\n"
+    "  0                    the run ended: --frames reached, the window closed, or\n"
+    "                       Ctrl+C or SIGTERM (outputs written; a second one kills)\n"
     "  2                    a bad option or input script, a scene that cannot open,\n"
     "                       or an output (--record, --screenshot, --dump-scene)\n"
     "                       that could not be written\n"
