@@ -49,11 +49,6 @@ uint64_t RawRowBytes(const spng_ihdr& ihdr) {
 
 // Why a header's size cannot be decoded from `file_bytes` bytes, or "" when it can.
 std::string SizeProblem(const spng_ihdr& ihdr, size_t file_bytes) {
-  const uint64_t pixels = uint64_t{ihdr.width} * ihdr.height;
-  if (pixels > kMaxPixels) {
-    return "the picture claims " + std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) +
-           " pixels, more than the " + std::to_string(kMaxPixels) + " this game reads";
-  }
   const uint64_t raw = RawRowBytes(ihdr);
   // A filter byte per pass row on top, at most twice the rows over the seven passes.
   const uint64_t slack = ihdr.interlace_method ? 2 * uint64_t{ihdr.height} + 7 : 0;
@@ -61,6 +56,11 @@ std::string SizeProblem(const spng_ihdr& ihdr, size_t file_bytes) {
     return "the picture claims " + std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) +
            " pixels, more than " + std::to_string(file_bytes) + " bytes of PNG can hold (truncated "
            "or damaged)";
+  }
+  const uint64_t pixels = uint64_t{ihdr.width} * ihdr.height;
+  if (pixels > kMaxPixels) {
+    return "the picture claims " + std::to_string(ihdr.width) + " x " + std::to_string(ihdr.height) +
+           " pixels, more than the " + std::to_string(kMaxPixels) + " this game reads";
   }
   return {};
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <spng.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -87,6 +91,76 @@ TEST(PngDecode, CorruptDataGivesAnEmptyImageAndALogLine) {
     EXPECT_TRUE(log.HasLevel(LogLevel::Error));
     EXPECT_TRUE(log.Contains("DecodePng")) << log.Text();
   }
+}
+
+// A PNG made by hand: the signature, a header claiming `width` x `height` RGBA8, an optional
+// private chunk of `padding` zero bytes, one tiny IDAT and the end.
+std::vector<uint8_t> ClaimingPng(uint32_t width, uint32_t height, size_t padding = 0) {
+  std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto chunk = [&](const char* type, std::vector<uint8_t> data) {
+    auto be32 = [&](uint32_t v) {
+      for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
+    };
+    be32(static_cast<uint32_t>(data.size()));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    be32(static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+  };
+  std::vector<uint8_t> ihdr;
+  for (uint32_t v : {width, height})
+    for (int s = 24; s >= 0; s -= 8) ihdr.push_back(static_cast<uint8_t>(v >> s));
+  ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, no filter, no interlace
+  chunk("IHDR", ihdr);
+  if (padding) chunk("prVt", std::vector<uint8_t>(padding, 0));
+  chunk("IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});  // an empty zlib stream
+  chunk("IEND", {});
+  return out;
+}
+
+// A header decides nothing alone: a size the file's bytes cannot inflate to, or one past the
+// pixel cap, is refused before any pixel is allocated.
+TEST(PngDecode, AClaimedSizeTheDataCannotHoldIsRefusedBeforeAllocating) {
+  const std::vector<uint8_t> tiny = ClaimingPng(16384, 16384);  // 1 GiB of RGBA in 69 bytes
+  const std::vector<uint8_t> huge = ClaimingPng(8192, 8192, 300 * 1024);  // enough bytes, too big
+  {
+    LogCapture log;
+    EXPECT_TRUE(DecodePng(tiny).IsEmpty());
+    EXPECT_TRUE(log.Contains("more than " + std::to_string(tiny.size()) + " bytes of PNG can hold"))
+        << log.Text();
+  }
+  {
+    LogCapture log;
+    EXPECT_TRUE(DecodePng(huge).IsEmpty());
+    EXPECT_TRUE(log.Contains("8192 x 8192 pixels, more than the")) << log.Text();
+  }
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitiser's shadow memory needs more address space
+  // In a child held to 256 MiB of address space, decoding must neither throw bad_alloc nor die.
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    rlimit limit{.rlim_cur = 256u << 20, .rlim_max = 256u << 20};
+    setrlimit(RLIMIT_AS, &limit);
+    Log::SetEchoEnabled(false);
+    try {
+      const bool empty = DecodePng(tiny).IsEmpty() && DecodePng(huge).IsEmpty();
+      _exit(empty ? 0 : 1);
+    } catch (...) {
+      _exit(2);  // the allocation failed: the header was believed
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+#endif
+}
+
+// The bound is deflate's own ratio, so the most compressible real picture still reads.
+TEST(PngDecode, APictureOfOneColourStillDecodes) {
+  Image flat(1024, 1024, PixelFormat::RGBA8);
+  const std::vector<uint8_t> png = EncodePng(flat, {.compression_level = 9});
+  ASSERT_FALSE(png.empty());
+  EXPECT_EQ(DecodePng(png), flat) << png.size() << " bytes";
 }
 
 TEST(PngDecode, GreyPicturesComeBackAsRgb) {
