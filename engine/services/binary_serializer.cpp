@@ -1,16 +1,18 @@
 #include "engine/services/binary_serializer.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/services/files.h"
+#include "engine/services/paths.h"
 
 namespace gz {
 namespace {
 
 constexpr uint8_t kMagic[4] = {'G', 'Z', 'B', 'S'};
-// Records nest; garbage that claims thousands of levels must not exhaust the stack.
-constexpr int kMaxDepth = 32;
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
@@ -182,8 +184,8 @@ void BinaryWriter::WriteValue(const Value& value) {
   }
 }
 
-bool WriteBinaryFile(std::string_view path, const BinaryWriter& writer) {
-  return Files::WriteAtomic(path, std::span<const uint8_t>(writer.Bytes()));
+bool WriteBinaryFile(std::string_view path, const BinaryWriter& writer, std::string* reason) {
+  return Files::WriteAtomic(path, std::span<const uint8_t>(writer.Bytes()), reason);
 }
 
 // ---- Reading ----------------------------------------------------------------------------
@@ -192,6 +194,14 @@ BinaryReader::BinaryReader(std::vector<uint8_t> bytes, std::string source)
     : bytes_(std::move(bytes)), source_(std::move(source)) {}
 
 BinaryReader BinaryReader::FromFile(std::string_view path) {
+  struct stat st {};
+  const std::string real = ResolveGamePath(path);
+  if (!real.empty() && ::stat(real.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
+    throw SerializationError(std::string(path) + " holds " + std::to_string(st.st_size) +
+                             " bytes, more than a settings file ever does (at most " +
+                             std::to_string(kMaxFileBytes) + "): it is damaged or not a settings file");
+  }
   auto bytes = Files::ReadBytes(path);
   if (!bytes) {
     throw SerializationError("cannot open " + std::string(path) + ": " + std::strerror(errno));
@@ -237,6 +247,10 @@ std::string BinaryReader::TakeText(const char* what) {
     Fail(std::string(what) + " claims " + std::to_string(n) + " bytes but only " +
          std::to_string(bytes_.size() - at_) + " are left (truncated or garbled)");
   }
+  if (n > kMaxTextBytes) {
+    Fail(std::string(what) + " claims " + std::to_string(n) + " bytes, more than the " +
+         std::to_string(kMaxTextBytes) + " a settings value may hold (garbled)");
+  }
   std::string s(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
                 bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + n));
   at_ += n;
@@ -263,10 +277,22 @@ Value BinaryReader::ReadPayload(ValueType type, int depth) {
         Fail("a record claims " + std::to_string(count) + " fields, more than the data can hold "
              "(truncated or garbled)");
       }
+      if (count > kMaxFields) {
+        Fail("a record claims " + std::to_string(count) + " fields, more than the " +
+             std::to_string(kMaxFields) + " a settings record may hold (garbled)");
+      }
+      // One pass with an index of names: Set() searches the fields it has, which made a record
+      // of n fields cost n^2 / 2 name comparisons. A repeated name still replaces in place.
       Record r;
+      r.fields_.reserve(count);
+      std::unordered_map<std::string, size_t> index;
+      index.reserve(count);
       for (uint32_t i = 0; i < count; ++i) {
         std::string name = TakeText("a field name");
-        r.Set(name, ReadTagged(ValueType::Int, /*any=*/true, depth + 1));
+        Value value = ReadTagged(ValueType::Int, /*any=*/true, depth + 1);
+        auto [at, added] = index.try_emplace(name, r.fields_.size());
+        if (added) r.fields_.push_back(Field{std::move(name), std::move(value)});
+        else r.fields_[at->second].value = std::move(value);
       }
       return Value::Of(std::move(r));
     }

@@ -57,6 +57,7 @@ class Record {
   bool operator==(const Record& other) const;
 
  private:
+  friend class BinaryReader;  // builds read records in one pass, without Set()'s name search
   std::vector<Field> fields_;
 };
 
@@ -106,13 +107,21 @@ class BinaryWriter {
 };
 
 // Writes the writer's bytes atomically (the old file survives a failure). False, logged, on failure.
-bool WriteBinaryFile(std::string_view path, const BinaryWriter& writer);
+// With `reason`, nothing is logged and `reason` says what failed (see Files::WriteAtomic).
+bool WriteBinaryFile(std::string_view path, const BinaryWriter& writer, std::string* reason = nullptr);
 
 // ---- Reading ----------------------------------------------------------------------------
 class BinaryReader {
  public:
+  // Bounds no real settings file comes near. Data beyond them is rejected as damaged before it
+  // is read, so a garbled or hostile file costs neither seconds of start nor gigabytes.
+  static constexpr uint32_t kMaxFields = 1024;             // fields of one record
+  static constexpr uint32_t kMaxTextBytes = 64 * 1024;     // a string or a field name
+  static constexpr int kMaxDepth = 16;                     // records inside records
+  static constexpr size_t kMaxFileBytes = size_t{1} << 20; // what FromFile() reads
+
   explicit BinaryReader(std::vector<uint8_t> bytes, std::string source = "data");
-  // Throws SerializationError when the file cannot be opened.
+  // Throws SerializationError when the file cannot be opened or is over kMaxFileBytes.
   static BinaryReader FromFile(std::string_view path);
 
   int32_t ReadInt();

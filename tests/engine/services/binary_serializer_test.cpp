@@ -162,5 +162,84 @@ TEST(BinarySerializer, AMissingFileRaisesAndAFailedWriteReturnsFalse) {
   EXPECT_FALSE(WriteBinaryFile(dir / "no/such/folder/file.binary", w));
 }
 
+// A record's size is capped at bounds no settings file reaches; each cap is checked at the
+// cap (read) and one past it (refused with the bound in the message), so a garbled or hostile
+// file is turned away before it is read.
+TEST(BinarySerializer, RecordsOverTheCapsAreRefused) {
+  auto fields = [](uint32_t n) {
+    Record r;
+    for (uint32_t i = 0; i < n; ++i) r.SetInt("f" + std::to_string(i), static_cast<int32_t>(i));
+    return r;
+  };
+  auto nested = [](int depth) {
+    Record r = Record().SetInt("leaf", 1);
+    for (int i = 1; i < depth; ++i) r = Record().SetRecord("inner", std::move(r));
+    return r;
+  };
+  const std::string long_text(BinaryReader::kMaxTextBytes + 1, 'x');
+  struct Case {
+    const char* name;
+    Record record;
+    const char* message;  // nullptr: read back whole
+  };
+  const Case cases[] = {
+      {"fields at the cap", fields(BinaryReader::kMaxFields), nullptr},
+      {"one field too many", fields(BinaryReader::kMaxFields + 1), "more than the 1024"},
+      {"string at the cap", Record().SetString("s", long_text.substr(1)), nullptr},
+      {"string too long", Record().SetString("s", long_text), "more than the 65536"},
+      {"name too long", Record().SetInt(long_text, 1), "a field name claims 65537 bytes"},
+      {"nesting at the cap", nested(BinaryReader::kMaxDepth), nullptr},
+      {"nesting too deep", nested(BinaryReader::kMaxDepth + 1), "nest deeper than 16"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BinaryWriter w;
+    w.WriteRecord(c.record);
+    BinaryReader r(w.Bytes(), "settings");
+    if (!c.message) {
+      EXPECT_EQ(r.ReadRecord(), c.record);
+      continue;
+    }
+    try {
+      r.ReadRecord();
+      ADD_FAILURE() << "read without an error";
+    } catch (const SerializationError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+// Reading builds the record in one pass; a name that comes twice still replaces in place, as
+// Set() does.
+TEST(BinarySerializer, ARepeatedFieldNameKeepsItsPlaceAndTheLastValue) {
+  // Written by hand: the writer never repeats a name.
+  std::vector<uint8_t> bytes = {'G', 'Z', 'B', 'S', 1, 4, 3, 0, 0, 0};
+  auto field = [&](const char* name, uint8_t value) {
+    const uint8_t n = static_cast<uint8_t>(std::strlen(name));
+    bytes.insert(bytes.end(), {n, 0, 0, 0});
+    bytes.insert(bytes.end(), name, name + n);
+    bytes.insert(bytes.end(), {1, value, 0, 0, 0});
+  };
+  field("a", 1);
+  field("b", 2);
+  field("a", 3);
+  BinaryReader r(bytes);
+  EXPECT_EQ(r.ReadRecord(), Record().SetInt("a", 3).SetInt("b", 2));
+}
+
+TEST(BinarySerializer, AFileOverTheSizeCapIsRefusedUnread) {
+  TempDir dir;
+  BinaryWriter w;
+  w.WriteString(std::string(BinaryReader::kMaxFileBytes, 'x'));
+  ASSERT_TRUE(WriteBinaryFile(dir / "big.binary", w));
+  try {
+    BinaryReader::FromFile(dir / "big.binary");
+    ADD_FAILURE() << "no error";
+  } catch (const SerializationError& e) {
+    EXPECT_NE(std::string(e.what()).find("more than a settings file ever does"), std::string::npos)
+        << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace gz
