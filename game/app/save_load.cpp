@@ -1,6 +1,8 @@
 #include "game/app/save_load.h"
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/core/ref_remap.h"
@@ -26,6 +28,17 @@ namespace {
 constexpr const char* kSavesFolder = "/Saves";
 constexpr const char* kSettingsFile = "/Saves/BramkoGrimzelSave.binary";
 constexpr const char* kLegacyFile = "/Saves/CSsave.binary";
+constexpr const char* kAsideSuffix = ".corrupt";
+
+// A file the serialiser rejects is never read again, but it may be the player's only copy of
+// their settings: it goes aside, as the preference store does with a damaged store.
+std::string SetAside(const std::string& path) {
+  std::string why;
+  if (gz::Files::MoveAside(path, kAsideSuffix, why))
+    return " The file was moved to " + path + kAsideSuffix + ".";
+  gz::Files::Delete(path);
+  return " Moving it aside failed (" + why + "), so it was deleted.";
+}
 }  // namespace
 
 // ---- Life ---------------------------------------------------------------------------------------
@@ -84,6 +97,8 @@ void SaveLoad::InitData() {
 // ---- Loading ------------------------------------------------------------------------------------
 
 void SaveLoad::LoadData() {
+  // Saves cut short by a crash or a kill leave their temporary files; nothing reads them.
+  gz::Files::RemoveStaleTemporaries(pathData);
   if (gz::Files::Exists(oldPathData) && MigrateLegacyFile()) return;
   if (gz::Files::Exists(pathData)) {
     LoadSettingsFile();
@@ -102,8 +117,8 @@ bool SaveLoad::MigrateLegacyFile() {
   } catch (const std::exception& e) {
     // Nothing can be migrated from a damaged file; whatever the newer file holds (or a first
     // start) decides instead.
-    gz::Log::Warning(std::string("Failed to deserialize. Reason: ") + e.what());
-    gz::Files::Delete(oldPathData);
+    gz::Log::Warning(std::string("Failed to deserialize. Reason: ") + e.what() + "." +
+                     SetAside(oldPathData));
     return false;
   }
   // The earlier settings are dropped only once they are safely in the new file; if that
@@ -125,8 +140,8 @@ void SaveLoad::LoadSettingsFile() {
     SettingsRecord::FromRecord(reader.ReadRecord()).CopyToDataManager();
   } catch (const std::exception& e) {
     // Also a file that cannot be opened, ends early or has no readable version.
-    gz::Log::Warning(std::string("Failed to deserialize. Reason: ") + e.what());
-    gz::Files::Delete(pathData);
+    gz::Log::Warning(std::string("Failed to deserialize. Reason: ") + e.what() + "." +
+                     SetAside(pathData) + " The default settings apply.");
     InitData();
   }
 }
@@ -137,7 +152,9 @@ void SaveLoad::SaveData() { WriteSettings(); }
 
 bool SaveLoad::WriteSettings() {
   gz::Log::Info("SaveData");
-  gz::Files::MakeFolders(gz::DataFolder() + kSavesFolder);
+  std::error_code ignored;
+  // Quietly: when the folder cannot be made, the write below says why, once.
+  std::filesystem::create_directories(gz::DataFolder() + kSavesFolder, ignored);
   gz::BinaryWriter writer;
   writer.WriteInt(currentVersion);
   if (currentVersion == 1) {
@@ -152,11 +169,18 @@ bool SaveLoad::WriteSettings() {
   }
   // Written to a temporary file, synced and renamed over the old one: a crash or a full disk
   // half-way leaves the previous settings readable.
-  if (!gz::WriteBinaryFile(pathData, writer)) {
-    gz::Log::Warning("Failed to serialize. Reason the settings file " + pathData +
-                     " could not be written; the previous file is kept");
+  std::string why;
+  if (!gz::WriteBinaryFile(pathData, writer, &why)) {
+    const bool kept = gz::Files::Exists(pathData);
+    saveNotice_.Failed(why + (kept ? "" : " (no file)"),
+                       "The settings were not saved to " + pathData + ": " + why + "." +
+                           (kept ? " The previous settings file is kept."
+                                 : " There is no settings file yet; the settings last until the "
+                                   "game closes, and the next save tries again."),
+                       gz::LogLevel::Warning);
     return false;
   }
+  saveNotice_.Recovered("The settings are saved to " + pathData + " again.");
   return true;
 }
 

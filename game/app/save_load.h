@@ -7,14 +7,16 @@
 //   <data folder>/Saves/BramkoGrimzelSave.binary   int version 1, then a SettingsRecord
 //   <data folder>/Saves/CSsave.binary              the earlier release's LegacySettingsRecord
 //
-// A file that cannot be read is logged, deleted and replaced by the defaults; it never stops the
-// game. Saving replaces the file atomically, so a crash or a full disk keeps the previous one.
+// A file that cannot be read is logged, moved aside to "<file>.corrupt" and replaced by the
+// defaults; it never stops the game. Saving replaces the file atomically, so a crash or a full
+// disk keeps the previous one, and loading sweeps the temporary files a killed save left.
 
 #include <cstdint>
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/services/failure_notice.h"
 
 namespace gz {
 class CanvasGroup;
@@ -64,6 +66,8 @@ class SaveLoad : public gz::Behaviour {
   // True when the earlier release's file was read (and migrated).
   bool MigrateLegacyFile();
   void LoadSettingsFile();
+
+  gz::FailureNotice saveNotice_;  // a save failing the same way each time logs once
 };
 
 }  // namespace grimzel

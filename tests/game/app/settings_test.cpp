@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "engine/services/files.h"
 #include "engine/ui/button.h"
@@ -122,8 +123,9 @@ TEST_F(SettingsTest, AVersionTwoFileGivesTheDefaultsAndIsReplacedAtTheNextSave) 
   EXPECT_EQ(record.Language, LangToChoose::French);
 }
 
-// Every way a file can be unreadable takes the same path: logged with the reason, deleted, and
-// the defaults apply; the file comes back at the next save.
+// Every way a file can be unreadable takes the same path: logged with the reason, set aside
+// whole as "<file>.corrupt", and the defaults apply; the file comes back at the next save. A
+// record over the serialiser's caps counts as damaged even when its five fields are there.
 struct DamagedCase {
   const char* name;
   std::string (*bytes)();
@@ -168,21 +170,53 @@ const DamagedCase kDamaged[] = {
      },
      "truncated"},
     {"NoReadableVersion", [] { return std::string("not a settings file at all"); }, "header"},
+    {"TooManyFields",
+     [] {
+       gz::BinaryWriter w;
+       w.WriteInt(1);
+       gz::Record r = SettingsRecord{.FxOn = false}.ToRecord();
+       for (int i = 0; i < 5000; ++i) r.SetInt("extra" + std::to_string(i), i);
+       w.WriteRecord(r);
+       return Serialised(w);
+     },
+     "fields, more than the 1024"},
+    {"StringTooLong",
+     [] {
+       gz::BinaryWriter w;
+       w.WriteInt(1);
+       w.WriteRecord(SettingsRecord{.FxOn = false}.ToRecord().SetString("note",
+                                                                       std::string(70000, 'x')));
+       return Serialised(w);
+     },
+     "more than the 65536"},
+    {"NestedTooDeep",
+     [] {
+       gz::Record inner = gz::Record().SetInt("leaf", 1);
+       for (int i = 0; i < 40; ++i) inner = gz::Record().SetRecord("inner", std::move(inner));
+       gz::BinaryWriter w;
+       w.WriteInt(1);
+       w.WriteRecord(SettingsRecord{.FxOn = false}.ToRecord().SetRecord("deep", inner));
+       return Serialised(w);
+     },
+     "nest deeper than"},
     {"Empty", [] { return std::string(); }, "empty"},
 };
 
 class DamagedFile : public SettingsTest, public ::testing::WithParamInterface<DamagedCase> {};
 
-TEST_P(DamagedFile, IsLoggedDeletedAndReplacedByTheDefaults) {
+TEST_P(DamagedFile, IsLoggedSetAsideAndReplacedByTheDefaults) {
   fakes.system_info.language = gz::SystemLanguage::German;
   fs::create_directories(data.path() + "/Saves");
-  std::ofstream(data.settings(), std::ios::binary) << GetParam().bytes();
+  const std::string bytes = GetParam().bytes();
+  std::ofstream(data.settings(), std::ios::binary) << bytes;
   Start();
   const std::string log = h.log().Text();
   const size_t at = log.find("Failed to deserialize. Reason: ");
   ASSERT_NE(at, std::string::npos) << log;
   EXPECT_NE(log.find(GetParam().reason, at), std::string::npos) << log;
+  EXPECT_NE(log.find("moved to " + data.settings() + ".corrupt", at), std::string::npos) << log;
   EXPECT_FALSE(fs::exists(data.settings()));
+  EXPECT_EQ(Bytes(data.settings() + ".corrupt"), bytes) << "nothing of the file is lost";
   ExpectDefaults(LangToChoose::German);
   EXPECT_FALSE(h.log().HasLevel(gz::LogLevel::Error)) << log;
 
@@ -329,11 +363,46 @@ TEST_F(SettingsTest, ASaveThatCannotFinishKeepsThePreviousFile) {
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous_handler);
 
-  EXPECT_TRUE(h.log().Contains("Failed to serialize. Reason "));
+  EXPECT_TRUE(h.log().Contains("The previous settings file is kept")) << h.log().Text();
   EXPECT_EQ(Bytes(data.settings()), before);
   EXPECT_FALSE(ReadSettings(data.settings()).second.FxOn);
   for (const auto& entry : fs::directory_iterator(data.path() + "/Saves"))
     EXPECT_EQ(entry.path().filename(), "BramkoGrimzelSave.binary") << "left behind";
+}
+
+// A first save that cannot be written says so without claiming a previous file, and a save
+// that keeps failing for the same reason (every close of the options panel) logs it once,
+// then once more when saving works again.
+TEST_F(SettingsTest, AFailingSaveSaysWhatHappenedOncePerCause) {
+  // A file where the saves folder should be: no settings file can be made below it.
+  std::ofstream(data.path() + "/Saves") << "in the way";
+  Start();
+  EXPECT_TRUE(h.log().Contains("There is no settings file yet")) << h.log().Text();
+  EXPECT_TRUE(h.log().Contains("is a file, not a folder")) << h.log().Text();
+  EXPECT_FALSE(h.log().Contains("previous")) << h.log().Text();
+  EXPECT_FALSE(h.log().Contains("Failed to serialize")) << "the record itself was fine";
+  for (int i = 0; i < 3; ++i) SaveLoad::instance->SaveData();
+  EXPECT_EQ(h.log().Count("The settings were not saved"), 1) << h.log().Text();
+
+  fs::remove(data.path() + "/Saves");
+  SaveLoad::instance->SaveData();
+  EXPECT_TRUE(h.log().Contains("The settings are saved to " + data.settings() + " again"));
+  EXPECT_EQ(ReadSettings(data.settings()).first, 1);
+}
+
+// Temporary files of saves that a kill cut short are swept when the settings load; the
+// settings themselves and unrelated files stay.
+TEST_F(SettingsTest, TemporaryFilesOfAnInterruptedSaveAreSweptAtStart) {
+  WriteSettings(data.settings(), 1, {.SaveVersion = 1, .FxOn = false, .MusicOn = true});
+  for (const char* leftover : {"BramkoGrimzelSave.binary.tmpAb12Cd", "BramkoGrimzelSave.binary.tmpZZZZZZ"})
+    std::ofstream(data.path() + "/Saves/" + leftover) << "half a save";
+  std::ofstream(data.path() + "/Saves/notes.txt") << "not ours";
+  Start();
+  EXPECT_FALSE(DataManager::FxOn);
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(data.path() + "/Saves"))
+    left.insert(entry.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"BramkoGrimzelSave.binary", "notes.txt"}));
 }
 
 }  // namespace
