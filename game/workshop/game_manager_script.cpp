@@ -5,11 +5,17 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "engine/core/tween.h"
+#include "engine/math/random.h"
 #include "engine/core/world.h"
 #include "engine/services/preference_store.h"
 #include "game/app/load_manager.h"
+#include "game/rig/bone_controller.h"
+#include "game/rig/constraint_controller.h"
 #include "game/rig/drag_system.h"
+#include "game/rig/eye_controller.h"
 #include "game/rig/eye_controller_script.h"
+#include "game/rig/new_grimace_system.h"
 #include "game/sound/sound_manager.h"
 #include "game/workshop/menus_animations_manager.h"
 
@@ -92,9 +98,7 @@ void GameManagerScript::ChangeCharacter() {
 
 // ---- Face ---------------------------------------------------------------------------------------
 
-void GameManagerScript::GoMakeUp() {
-  // FIXME: start the reset of the face exactly as Reset() does, once the reset exists.
-}
+void GameManagerScript::GoMakeUp() { Reset(); }
 
 void GameManagerScript::StopReseting() {
   isResetting = false;
@@ -115,6 +119,145 @@ void GameManagerScript::StoreFace(int record) {
     store.SetFloat(std::string(c.key_stem) + "_X" + suffix, p.x);
     store.SetFloat(std::string(c.key_stem) + "_Y" + suffix, p.y);
   }
+}
+
+// ---- Whole-face moves ---------------------------------------------------------------------------
+
+namespace {
+constexpr float kFaceMoveTime = 0.35f;
+constexpr int kMakeupWorkshop = 0, kGrimaceWorkshop = 1;
+const gz::Vec3 kUpperLidOnHeads{0.0f, -0.05f, 0.0f};
+}  // namespace
+
+gz::Vec3 GameManagerScript::RandomV3(const gz::GameObject& controller) const {
+  float min_x = 0, max_x = 0, min_y = 0, max_y = 0;
+  if (const auto* c = controller.GetComponent<ConstraintController>()) {
+    min_x = c->minX * 0.9f, max_x = c->maxX * 0.9f, min_y = c->minY * 0.9f, max_y = c->maxY * 0.9f;
+  } else if (const auto* b = controller.GetComponent<Bone_controller>()) {
+    min_x = b->minX * 0.8f, max_x = b->maxX * 0.8f, min_y = b->minY + 0.05f, max_y = b->maxY - 0.05f;
+  } else if (const auto* e = controller.GetComponent<EyeController>()) {
+    min_x = e->minX * 0.9f, max_x = e->maxX * 0.9f, min_y = e->minY * 0.9f, max_y = e->maxY * 0.9f;
+  }
+  const float x = gz::Random::Range(min_x, max_x);
+  float y = gz::Random::Range(min_y, max_y);
+  // A zigzag pulled far up or down looks broken rather than funny.
+  if (&controller == ZigzagController_base.Get() && (y > max_y * 0.5f || y < min_y * 0.5f)) y = 0;
+  return {x, y, 0.0f};
+}
+
+gz::Vec3 GameManagerScript::RandomV3LimitedEye(const gz::GameObject& controller, bool /*Left*/,
+                                               float EyelidYMax, float EyelidYMin) const {
+  const EyeController& e = *controller.GetComponent<EyeController>();
+  const float x = gz::Random::Range(e.minX - 0.1f * e.minX, e.maxX - 0.1f * e.maxX);
+  const float y = gz::Random::Range(EyelidYMin - 0.7f - 0.1f * e.minY, EyelidYMax + 0.7f - 0.1f * e.maxY);
+  return {x, y, 0.0f};
+}
+
+void GameManagerScript::MoveController(gz::GameObject& controller, gz::Vec3 to,
+                                       std::function<void()> done) {
+  world().tweens().MoveLocal(controller.transform(), to,
+                             {.duration = kFaceMoveTime,
+                              .ease = gz::Ease::OutElastic,
+                              .shape = {.amplitude = 1.0f},
+                              .on_complete = std::move(done)});
+}
+
+void GameManagerScript::BeginWholeFaceMove() {
+  isResetting = true;
+  Sc_DragSystem->AllEnabled = true;
+  Sc_DragSystem->EnableAllMouth();
+}
+
+void GameManagerScript::SetRandomPose() {
+  BeginWholeFaceMove();
+  StartCoroutine(RandomPoseRoutine(), "RandomPose");
+}
+
+gz::Routine GameManagerScript::RandomPoseRoutine() {
+  const gz::Ref<GameManagerScript> self(this);
+  gz::Vec3 left_top = kUpperLidOnHeads, right_top = kUpperLidOnHeads;
+  if (gz::Random::Value() > 0.5f) {
+    MoveController(*EyebrowController_base, RandomV3(*EyebrowController_base));
+    MoveController(*L_EyeLid_Top, kUpperLidOnHeads);
+    MoveController(*R_EyeLid_Top, kUpperLidOnHeads);
+  } else {
+    left_top = RandomV3(*L_EyeLid_Top);
+    right_top = RandomV3(*R_EyeLid_Top);
+    MoveController(*L_EyeLid_Top, left_top);
+    MoveController(*R_EyeLid_Top, right_top);
+    MoveController(*EyebrowController_base, gz::Vec3::Zero());
+  }
+  for (gz::GameObject* c : {MouthController_base.Get(), SmileController_base.Get(),
+                            GrinController_base.Get(), ZigzagController_base.Get()})
+    MoveController(*c, RandomV3(*c));
+  MoveController(*NoseController, RandomV3(*NoseController), [self] { self->StopReseting(); });
+  const gz::Vec3 left_bot = RandomV3(*L_EyeLid_Bot), right_bot = RandomV3(*R_EyeLid_Bot);
+  MoveController(*L_EyeLid_Bot, left_bot);
+  MoveController(*R_EyeLid_Bot, right_bot);
+  MoveController(*L_Ear, RandomV3(*L_Ear));
+  MoveController(*R_Ear, RandomV3(*R_Ear), [self] {
+    self->SetChallengePos();
+    self->Sc_EyeController->SaveEyepos();
+    self->Sc_MouthSystem->SaveMouthPos();
+  });
+  MoveController(*L_Eye, RandomV3LimitedEye(*L_Eye, true, left_top.y, left_bot.y));
+  MoveController(*R_Eye, RandomV3LimitedEye(*R_Eye, false, right_top.y, right_bot.y));
+  co_await gz::WaitForEndOfFrame{};
+}
+
+void GameManagerScript::Reset() {
+  BeginWholeFaceMove();
+  StartCoroutine(ResetRoutine(), "Reset");
+}
+
+gz::Routine GameManagerScript::ResetRoutine() {
+  const gz::Ref<GameManagerScript> self(this);
+  SaveGrimace();
+  const gz::Vec3 zero = gz::Vec3::Zero();
+  for (gz::GameObject* c : {EyebrowController_base.Get(), MouthController_base.Get(),
+                            SmileController_base.Get(), GrinController_base.Get(),
+                            ZigzagController_base.Get()})
+    MoveController(*c, zero);
+  MoveController(*NoseController, zero, [self] { self->StopReseting(); });
+  const int workshop = Sc_AnimationManager->ActualWorkshop;
+  if (workshop != kGrimaceWorkshop)
+    for (gz::GameObject* lid :
+         {L_EyeLid_Top.Get(), L_EyeLid_Bot.Get(), R_EyeLid_Top.Get(), R_EyeLid_Bot.Get()})
+      MoveController(*lid, zero);
+  if (workshop != kMakeupWorkshop) Sc_EyeController->ResetEyepos();
+  for (gz::GameObject* c : {L_Eye.Get(), R_Eye.Get(), L_Ear.Get(), R_Ear.Get()})
+    MoveController(*c, zero);
+  co_await gz::WaitForEndOfFrame{};
+}
+
+void GameManagerScript::LoadPose(int pose_index) {
+  gz::PreferenceStore& store = gz::PreferenceStore::Shared();
+  const std::string suffix = std::to_string(pose_index);
+  for (const FaceController& c : kFaceControllers) {
+    const float x = store.GetFloat(std::string(c.key_stem) + "_X" + suffix, 0.0f);
+    const float y = store.GetFloat(std::string(c.key_stem) + "_Y" + suffix, 0.0f);
+    (this->*c.field)->transform().SetLocalPosition({x, y, 0.0f});
+  }
+  RefreshMouth();
+}
+
+void GameManagerScript::RefreshMouth() { StartCoroutine(RefreshMouthRoutine(), "RefreshMouth"); }
+
+gz::Routine GameManagerScript::RefreshMouthRoutine() {
+  Sc_DragSystem->AllEnabled = true;
+  Sc_DragSystem->EnableAllMouth();
+  co_await gz::WaitForSeconds{0.1f};
+  Sc_DragSystem->AllEnabled = false;
+}
+
+void GameManagerScript::SetChallengePos() {
+  gz::Vec3* targets[] = {&EyeBrow_v3,      &MouthController_v3, &SmileController_v3,
+                         &GrinController_v3, &ZigZagController_v3, &NoseController_v3,
+                         &L_EyeLid_Top_v3, &L_EyeLid_Bot_v3,    &L_Eye_v3,
+                         &R_EyeLid_Top_v3, &R_EyeLid_Bot_v3,    &R_Eye_v3,
+                         &L_Ear_v3,        &R_Ear_v3};
+  for (size_t i = 0; i < kFaceControllers.size(); ++i)
+    *targets[i] = (this->*kFaceControllers[i].field)->transform().localPosition();
 }
 
 // ---- Photo --------------------------------------------------------------------------------------

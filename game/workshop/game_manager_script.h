@@ -19,6 +19,7 @@
 // there and the engine logs it.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
 #include "engine/math/vec.h"
 
 namespace gz {
@@ -169,6 +171,25 @@ class GameManagerScript : public gz::Behaviour {
   // Stores the face as the remembered grimace (pose record -1) and the eyelids' positions.
   void SaveGrimace();
 
+  // ---- Whole-face moves: every controller tweened at once (0.35 s, OutElastic) -------------
+  // Every controller to a random place inside its limits (the face pull, the challenge).
+  void SetRandomPose();
+  // Every controller back to its neutral place, after storing the face as the grimace.
+  void Reset();
+  // Puts the face into pose record `pose_index` at once; absent entries read as 0.
+  void LoadPose(int pose_index);
+  // Keeps all four mouth groups active for 0.1 s, so a loaded mouth shape shows.
+  void RefreshMouth();
+  // The challenge's target becomes the face as it is now.
+  void SetChallengePos();
+  // A random local position inside a controller's limits (shrunk a little, so it never lands on
+  // the hard edge): ConstraintController x0.9; Bone_controller x: x0.8, y: 0.05 in from each end;
+  // EyeController x0.9. None of them: zero. The zigzag keeps only middling heights.
+  gz::Vec3 RandomV3(const gz::GameObject& controller) const;
+  // A random local position for an eye whose height follows the eyelids' targets.
+  gz::Vec3 RandomV3LimitedEye(const gz::GameObject& controller, bool Left, float EyelidYMax,
+                              float EyelidYMin) const;
+
   // ---- Photo --------------------------------------------------------------------------------
   // Destroys every active sticker except the template, logging "Delete" for each.
   void ClearStickers();
@@ -177,6 +198,12 @@ class GameManagerScript : public gz::Behaviour {
 
  private:
   void StoreFace(int record);
+  void BeginWholeFaceMove();
+  // One controller's elastic move to a target; `done` runs when it completes.
+  void MoveController(gz::GameObject& controller, gz::Vec3 to, std::function<void()> done = {});
+  gz::Routine RandomPoseRoutine();
+  gz::Routine ResetRoutine();
+  gz::Routine RefreshMouthRoutine();
 };
 
 }  // namespace grimzel

@@ -1,0 +1,41 @@
+#pragma once
+// BackgroundScript: the pose workshop's backgrounds. A pull of the background handle steps to
+// the next picture, shown both on the UI image and on the 3D backdrop's material.
+//
+// FIXME: the live front-camera picture of the selfie screen comes with the selfie camera.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace gz {
+class Material;
+class Sprite;
+class UiImage;
+}  // namespace gz
+
+namespace grimzel {
+
+class BackgroundScript : public gz::Behaviour {
+  GZ_COMPONENT(BackgroundScript)
+  BackgroundScript() = default;
+  BackgroundScript(const BackgroundScript&) = default;
+
+  std::vector<std::shared_ptr<gz::Sprite>> Backgrounds;
+  gz::Ref<gz::UiImage> I_background;
+  std::shared_ptr<gz::Material> M_3dSprite;  // the backdrop's pose panel
+  int index = 0;
+
+  // Steps to the next picture (after the last, the first) and shows it.
+  void NextBackground();
+
+  void Start() override;
+  void RemapRefs(const gz::RefRemap& remap) override;
+
+ private:
+  void Show();
+};
+
+}  // namespace grimzel
