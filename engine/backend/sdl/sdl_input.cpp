@@ -125,6 +125,8 @@ void SdlInputMapper::CancelAll(std::vector<InputEvent>& out) {
   for (int id : down) Emit(out, id, TouchPhase::Cancelled, last_[id]);
   mouse_down_ = false;
   second_ = Second::None;
+  // Their key-ups go to the window that took the focus (Alt+Tab): held here, they would stick.
+  ctrl_ = shift_ = alt_ = false;
   fingers_.clear();
   finger_pos_.clear();
 }

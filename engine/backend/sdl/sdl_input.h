@@ -48,7 +48,7 @@ class SdlInputMapper {
   bool Handle(const SDL_Event& e, std::vector<InputEvent>& out);
   // The frame's gathered moves, one per finger.
   void Flush(std::vector<InputEvent>& out);
-  // Every finger down is cancelled (the window lost the focus mid-drag).
+  // Every finger down is cancelled and the modifiers count as up (the window lost the focus).
   void CancelAll(std::vector<InputEvent>& out);
 
   // ---- State (tests) -----------------------------------------------------------------------

@@ -82,6 +82,16 @@ TEST_F(WheelOnTheMouse, AltWheelTurnsTheSecondFingerAboutTheFirstAtAConstantGap)
   EXPECT_EQ(Second(again), Vec2(110.5f, 499.5f) + (Vec2{800, 600} - Vec2{110.5f, 499.5f} * 2.0f));
 }
 
+// Alt+Tab takes the focus with Alt down; its key-up goes to the other window.
+TEST_F(WheelOnTheMouse, AModifierHeldWhenTheFocusWentDoesNotStick) {
+  Frame(mapper, {KeyEvent(SDL_KEYDOWN, SDLK_LALT)});
+  std::vector<InputEvent> cancelled;
+  mapper.CancelAll(cancelled);
+  Frame(mapper, {Button(SDL_MOUSEBUTTONDOWN, 100, 100), KeyEvent(SDL_KEYDOWN, SDLK_LSHIFT)});
+  const Vec2 p = Second(Frame(mapper, {Wheel(1)}));
+  EXPECT_NEAR((p - first).Length(), gap.Length() + 8.0f, 1e-2f) << "spread, not turned";
+}
+
 TEST_F(WheelOnTheMouse, CtrlsMirroredFingerSpreadsToo) {
   Frame(mapper, {KeyEvent(SDL_KEYDOWN, SDLK_RCTRL)});
   const Vec2 p = Second(Frame(mapper, {Wheel(2)}));
