@@ -1,12 +1,16 @@
 #include "engine/app/stop_signal.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace gz {
 
 namespace {
 
-volatile std::sig_atomic_t g_received = 0;
+// Any thread may take the signal (the audio thread, the rasteriser's workers); a lock-free atomic
+// is safe to write from a handler and is seen by the frame loop's thread.
+std::atomic<int> g_received{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void OnStopSignal(int signal) {
   g_received = signal;
