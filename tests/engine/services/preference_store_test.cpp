@@ -109,6 +109,42 @@ TEST_F(PreferenceStoreTest, FailedSaveKeepsValuesAndRetriesAfterTheNextChange) {
   EXPECT_EQ(again.GetInt("Saves"), 2);
 }
 
+// A save that fails the same way at every gesture logs one line for the cause, not one per
+// gesture (and not two, the writer's and the store's); it says so when saving works again.
+TEST_F(PreferenceStoreTest, AFailingSaveLogsItsCauseOnceAndItsRecovery) {
+  Files::MakeFolders(file);  // a folder in the way
+  PreferenceStore store(file);
+  LogCapture log;
+  for (int gesture = 1; gesture <= 3; ++gesture) {
+    store.SetInt("Saves", gesture);
+    EXPECT_FALSE(store.SaveIfDirty());
+  }
+  ASSERT_EQ(log.Lines().size(), 1u) << log.Text();
+  EXPECT_TRUE(log.Contains("Preferences were not saved to " + file + ": it is a folder"))
+      << log.Text();
+
+  std::filesystem::remove_all(file);
+  store.SetInt("Saves", 4);
+  EXPECT_TRUE(store.SaveIfDirty());
+  EXPECT_TRUE(log.Contains("Preferences are saved to " + file + " again")) << log.Text();
+}
+
+// A data folder that is a file is not a damaged store: it is said as it is, and the file in
+// the way is left alone.
+TEST_F(PreferenceStoreTest, ADataFolderThatIsAFileIsNamedAsSuch) {
+  std::ofstream(dir / "data") << "someone's file";
+  PreferenceStore store(dir / "data/prefs.bin");
+  LogCapture log;
+  EXPECT_FALSE(store.Load());
+  EXPECT_TRUE(log.Contains("The data folder " + dir / "data" + " is a file, not a folder"))
+      << log.Text();
+  EXPECT_FALSE(log.Contains("damaged")) << log.Text();
+  store.SetInt("Saves", 1);
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(log.Contains("is a file, not a folder")) << log.Text();
+  EXPECT_EQ(Files::ReadText(dir / "data"), "someone's file");
+}
+
 // Tiny CRC-32 so a case can be damaged in a way the checksum does not catch.
 uint32_t Crc32(const std::string& bytes) {
   uint32_t crc = 0xFFFFFFFFu;
