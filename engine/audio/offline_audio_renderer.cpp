@@ -76,9 +76,9 @@ bool WriteWavFile(const std::string& path, std::span<const float> interleaved, i
   // Samples are written as the machine stores them; every platform the game targets is
   // little-endian, as WAV requires.
   if (!interleaved.empty()) std::memcpy(bytes.data() + sizeof header, interleaved.data(), data_bytes);
-  if (!Files::WriteAtomic(path, bytes)) {
-    Log::Error("WriteWavFile: " + path + " was not written; check that the folder exists and is "
-               "writable.");
+  std::string why;
+  if (!Files::WriteAtomic(path, bytes, &why)) {
+    Log::Error("WriteWavFile: " + path + " was not written: " + why + ".");
     return false;
   }
   return true;
