@@ -2,21 +2,20 @@
 // values: the one before the interrupted save, or the one it was writing.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <random>
 
 #include "engine/core/log.h"
 #include "engine/services/preference_store.h"
+#include "tests/engine/services/kill_child.h"
 #include "tests/engine/services/services_test_util.h"
 
 namespace gz {
 namespace {
 
 using testing_services::FilesIn;
+using testing_services::KillDuringWork;
+using testing_services::ReportReady;
 using testing_services::TempDir;
 
 constexpr int kFillers = 150;  // big enough that a write takes a while to be cut into
@@ -39,19 +38,13 @@ void ExpectWholeGeneration(const PreferenceStore& store, int gen) {
 
 // The child: continue from what is on disk, report the first save, then save forever.
 [[noreturn]] void RunSaver(const std::string& file, int ready_fd) {
-  prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed test
-  Log::SetEchoEnabled(false);
   PreferenceStore store(file);
   store.Load();
   int gen = store.GetInt("gen", 0);
   for (bool first = true;; first = false) {
     WriteGeneration(store, ++gen);
     if (!store.Save()) _exit(2);
-    if (first) {
-      char byte = 1;
-      if (write(ready_fd, &byte, 1) != 1) _exit(3);
-      close(ready_fd);
-    }
+    if (first) ReportReady(ready_fd);
   }
 }
 
@@ -63,23 +56,8 @@ TEST(PreferenceCrashSafety, SigkillDuringSavesAlwaysLeavesAWholeGeneration) {
   int last_gen = 0;
   for (int round = 0; round < 200; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int pipe_fds[2];
-    ASSERT_EQ(pipe(pipe_fds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(pipe_fds[0]);
-      RunSaver(file, pipe_fds[1]);
-    }
-    close(pipe_fds[1]);
-    char byte = 0;
-    ASSERT_EQ(read(pipe_fds[0], &byte, 1), 1) << "the child never finished a save";
-    close(pipe_fds[0]);
-    usleep(static_cast<useconds_t>(delay_us(rng)));
-    kill(pid, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
+    ASSERT_TRUE(KillDuringWork([&](int ready_fd) { RunSaver(file, ready_fd); },
+                               static_cast<useconds_t>(delay_us(rng))));
 
     LogCapture log;
     PreferenceStore store(file);

@@ -3,10 +3,6 @@
 // leave temporary files behind for good: the next start sweeps them.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "game/app/persistent_objects.h"
+#include "tests/engine/services/kill_child.h"
 #include "tests/game/app/app_fixture.h"
 
 namespace grimzel::test {
@@ -58,33 +55,14 @@ class SettingsCrash : public AppTest {
     int swept = 0;
     for (int round = 0; round < 60; ++round) {
       SCOPED_TRACE("round " + std::to_string(round));
-      int ready[2];
-      EXPECT_EQ(pipe(ready), 0);
-      const pid_t pid = fork();
-      EXPECT_GE(pid, 0);
-      if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed test
-        gz::Log::SetEchoEnabled(false);
-        close(ready[0]);
-        for (int gen = 1;; ++gen) {
-          step(gen);
-          if (gen == 1) {
-            char byte = 1;
-            if (write(ready[1], &byte, 1) != 1) _exit(3);
-            close(ready[1]);
-          }
-        }
-      }
-      close(ready[1]);
-      char byte = 0;
-      EXPECT_EQ(read(ready[0], &byte, 1), 1) << "the child never finished a step";
-      close(ready[0]);
-      usleep(static_cast<useconds_t>(delay_us(rng)));
-      kill(pid, SIGKILL);
-      int status = 0;
-      EXPECT_EQ(waitpid(pid, &status, 0), pid);
-      EXPECT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
-
+      EXPECT_TRUE(gz::testing_services::KillDuringWork(
+          [&step](int ready_fd) {
+            for (int gen = 1;; ++gen) {
+              step(gen);
+              if (gen == 1) gz::testing_services::ReportReady(ready_fd);
+            }
+          },
+          static_cast<useconds_t>(delay_us(rng))));
       if (!Temporaries(saves).empty()) ++swept;
       gz::LogCapture log;
       DataManager::RestoreLaunchValues();
