@@ -102,6 +102,8 @@ SurveyRow SurveyOne(const Setting& s, std::string varied, const SurveyDef& def) 
     row.values.push_back({event.parameters[i].name, s.values[i]});
   row.sound = MeasureSound(out);
   if (event.loop) {
+    const size_t settled = static_cast<size_t>(detail::SamplesOf(def.settle_seconds)) * kAudioChannels;
+    if (settled < out.size()) row.sound.quiet = MeasureQuiet(std::span(out).subspan(settled));
     for (int64_t seam : SeamFrames(event, static_cast<int64_t>(out.size()) / kAudioChannels)) {
       ++row.seams;
       for (int64_t f = seam - 2; f <= seam + 2; ++f)

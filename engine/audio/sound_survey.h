@@ -36,7 +36,10 @@ struct SurveyDef {
   // Loops without a sequence, and the time a sequence gets after its first pass.
   double loop_seconds = 3.0;
   double after_pass_seconds = 1.0;
-  double busy_tap_seconds = 0.05;  // between two one-shots of the busy mix
+  // A loop's quiet stretches are counted after this much of it: a bed that swells in over a
+  // second is not a silent room.
+  double settle_seconds = 1.0;
+  double busy_tap_seconds = 0.1;  // between two one-shots of the busy mix
   bool keep_samples = false;  // keep each row's render (to write it out and listen)
 };
 

@@ -114,7 +114,7 @@ TEST_F(RenderTest, SoundWhilePlayingSilenceAfterStop) {
   const std::vector<float> after = Render(0.5);
   EXPECT_LT(Peak(after), 1e-3f);
   EXPECT_EQ(engine.GetMixer().ActiveVoices(), 0);
-  EXPECT_EQ(engine.GetMixer().LimitedFrames(), 0);  // one tone at -8 dBFS needs no limiting
+  EXPECT_EQ(engine.GetMixer().LimitedFrames(), 0);  // one tone at -11 dBFS needs no limiting
   // Cutting the sound did not click: no step larger than the tone's own steepest one.
   EXPECT_LE(LargestStep(Left(stopping)), LargestStep(Left(playing)) * 1.05f);
 }
