@@ -12,7 +12,9 @@ using gz::NoteHz;
 using gz::Wave;
 
 void AddFaceSounds(gz::SoundBank& bank) {
-  // Ears: a rubber band pulled long, "bwoing" after "bwoing", over a wobbling hum.
+  // Ears: a rubber band pulled long, "bwoing" after "bwoing", over a wobbling hum. The band's
+  // low D rings through a resonance that sweeps up from the mids, where a small speaker still
+  // plays it; the hum sits an octave up for the same reason.
   bank.Add({
       .path = std::string(sound_events::kEar),
       .layers = {{.wave = Wave::Saw,
@@ -21,19 +23,20 @@ void AddFaceSounds(gz::SoundBank& bank) {
                   .length = 0.2f,
                   .repeat = 0.32f,
                   .envelope = {.attack = 0.01f, .decay = 0.15f, .sustain = 0.4f, .release = 0.1f},
-                  .filter = {.mode = SoundFilter::LowPass,
-                             .cutoff = 350.0f,
-                             .resonance = 3.0f,
-                             .envelope = 1.5f},
+                  .filter = {.mode = SoundFilter::BandPass,
+                             .cutoff = 700.0f,
+                             .resonance = 2.5f,
+                             .envelope = 1.0f},
                   .glide = {.semitones = 5.0f, .time = 0.2f}},
-                 {.wave = Wave::Sine,
-                  .pitch = NoteHz("D3"),
-                  .gain = 0.07f,
+                 {.wave = Wave::Triangle,
+                  .pitch = NoteHz("D4"),
+                  .gain = 0.04f,
                   .length = kHeld,
                   .envelope = Swell(0.08f, 0.15f),
                   .vibrato = {.rate = 6.0f, .depth = 0.6f}}},
       .loop = true,
       .fade_out = 0.15f,
+      .volume = 2.40f,
   });
 
   // Nose: a squeaky little honk, like pressing a clown's nose, again and again.
@@ -56,6 +59,7 @@ void AddFaceSounds(gz::SoundBank& bank) {
                   .vibrato = {.rate = 9.0f, .depth = 0.5f}}},
       .loop = true,
       .fade_out = 0.12f,
+      .volume = 2.37f,
   });
 
   // Eyelids: quick soft blinks, "blip-blip", light as a feather.
@@ -77,6 +81,7 @@ void AddFaceSounds(gz::SoundBank& bank) {
                   .envelope = Pluck(0.04f, 0.05f)}},
       .loop = true,
       .fade_out = 0.1f,
+      .volume = 3.39f,
   });
 
   // Eyebrows: a cheeky upward "zwip", like a raised eyebrow sounds in a cartoon.
@@ -92,6 +97,7 @@ void AddFaceSounds(gz::SoundBank& bank) {
                   .glide = {.semitones = -9.0f, .time = 0.12f}}},
       .loop = true,
       .fade_out = 0.12f,
+      .volume = 2.02f,
   });
 
   // Mouth: a big rubbery "wah-wah-wah" that wobbles as the lips stretch.
@@ -105,13 +111,15 @@ void AddFaceSounds(gz::SoundBank& bank) {
                   .filter = {.mode = SoundFilter::BandPass, .cutoff = 800.0f, .resonance = 4.0f},
                   .vibrato = {.rate = 4.0f, .depth = 1.2f},
                   .tremolo = {.rate = 4.0f, .depth = 0.35f}},
+                 // The body underneath, an octave under the voice: felt more than heard.
                  {.wave = Wave::Triangle,
-                  .pitch = NoteHz("G2"),
-                  .gain = 0.08f,
+                  .pitch = NoteHz("G3"),
+                  .gain = 0.04f,
                   .length = kHeld,
                   .envelope = Swell(0.06f, 0.15f)}},
       .loop = true,
       .fade_out = 0.15f,
+      .volume = 1.50f,
   });
 }
 

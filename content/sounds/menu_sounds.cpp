@@ -29,14 +29,15 @@ void AddHomeSounds(gz::SoundBank& bank) {
       .layers = {{.wave = Wave::Sine,
                   .pitch = NoteHz("E5"),
                   .gain = 0.25f,
-                  .length = 0.05f,
-                  .envelope = Pluck(0.06f, 0.08f),
+                  .length = 0.07f,
+                  .envelope = Pluck(0.2f, 0.16f),
                   .glide = {.semitones = -12.0f, .time = 0.04f}},
                  {.wave = Wave::Triangle,
                   .pitch = NoteHz("E6"),
-                  .gain = 0.04f,
-                  .length = 0.03f,
-                  .envelope = Pluck(0.04f, 0.06f)}},
+                  .gain = 0.06f,
+                  .length = 0.05f,
+                  .envelope = Pluck(0.14f, 0.12f)}},
+      .volume = 1.44f,
   });
 
   // The options panel opens: "ta-dum", upwards.
@@ -56,6 +57,7 @@ void AddHomeSounds(gz::SoundBank& bank) {
                   .envelope = Pluck(0.25f, 0.2f),
                   .filter = {.mode = SoundFilter::LowPass, .cutoff = 3000.0f}},
                  Bell("C6", 0.05f, 0.1f)},
+      .volume = 1.76f,
   });
 
   // A check box: "tick-tock".
@@ -64,14 +66,15 @@ void AddHomeSounds(gz::SoundBank& bank) {
       .layers = {{.wave = Wave::Triangle,
                   .pitch = NoteHz("E6"),
                   .gain = 0.16f,
-                  .length = 0.02f,
-                  .envelope = Pluck(0.03f, 0.04f)},
+                  .length = 0.03f,
+                  .envelope = Pluck(0.14f, 0.12f)},
                  {.wave = Wave::Triangle,
                   .pitch = NoteHz("B5"),
                   .gain = 0.16f,
-                  .start = 0.06f,
-                  .length = 0.02f,
-                  .envelope = Pluck(0.04f, 0.05f)}},
+                  .start = 0.07f,
+                  .length = 0.03f,
+                  .envelope = Pluck(0.16f, 0.14f)}},
+      .volume = 2.04f,
   });
 
   // A character chosen: a happy little run up to the top note, which wobbles.
@@ -93,12 +96,14 @@ void AddHomeSounds(gz::SoundBank& bank) {
                   .start = 0.21f,
                   .length = 0.2f,
                   .envelope = Pluck(0.3f, 0.25f)}},
+      .volume = 1.26f,
   });
 
   // The tutorial hint: a soft double chime.
   bank.Add({
       .path = std::string(sound_events::kTuto),
       .layers = {Bell("E6", 0.08f, 0.0f, 0.6f), Bell("B6", 0.04f, 0.12f, 0.6f)},
+      .volume = 1.95f,
   });
 }
 
@@ -108,15 +113,16 @@ void AddPhotoSounds(gz::SoundBank& bank) {
       .path = std::string(sound_events::kStickerRemove),
       .layers = {{.wave = Wave::PinkNoise,
                   .gain = 0.12f,
-                  .length = 0.12f,
-                  .envelope = Pluck(0.15f, 0.12f),
+                  .length = 0.14f,
+                  .envelope = Pluck(0.3f, 0.2f),
                   .filter = {.mode = SoundFilter::LowPass, .cutoff = 1500.0f, .envelope = 1.0f}},
                  {.wave = Wave::Sine,
                   .pitch = NoteHz("D5"),
                   .gain = 0.15f,
-                  .length = 0.12f,
-                  .envelope = Pluck(0.15f, 0.1f),
+                  .length = 0.16f,
+                  .envelope = Pluck(0.3f, 0.2f),
                   .glide = {.semitones = 12.0f, .time = 0.12f}}},
+      .volume = 1.89f,
   });
 
   // A sticker let go: "plop".
@@ -125,9 +131,10 @@ void AddPhotoSounds(gz::SoundBank& bank) {
       .layers = {{.wave = Wave::Sine,
                   .pitch = NoteHz("A4"),
                   .gain = 0.25f,
-                  .length = 0.06f,
-                  .envelope = Pluck(0.08f, 0.08f),
+                  .length = 0.08f,
+                  .envelope = Pluck(0.22f, 0.16f),
                   .glide = {.semitones = 7.0f, .time = 0.05f}}},
+      .volume = 1.42f,
   });
 
   // A sticker picked up: "pip".
@@ -136,9 +143,10 @@ void AddPhotoSounds(gz::SoundBank& bank) {
       .layers = {{.wave = Wave::Sine,
                   .pitch = NoteHz("E5"),
                   .gain = 0.2f,
-                  .length = 0.05f,
-                  .envelope = Pluck(0.06f, 0.06f),
+                  .length = 0.07f,
+                  .envelope = Pluck(0.2f, 0.15f),
                   .glide = {.semitones = -7.0f, .time = 0.04f}}},
+      .volume = 1.84f,
   });
 
   // The sticker menu opens: a sparkle.
@@ -153,6 +161,7 @@ void AddPhotoSounds(gz::SoundBank& bank) {
                   .start = 0.15f,
                   .length = 0.05f,
                   .envelope = Pluck(0.3f, 0.3f)}},
+      .volume = 1.53f,
   });
 
   // The text's colour changed: "bling".
@@ -165,6 +174,7 @@ void AddPhotoSounds(gz::SoundBank& bank) {
                   .envelope = Pluck(0.4f, 0.4f),
                   .vibrato = {.rate = 7.0f, .depth = 0.3f}},
                  Bell("B6", 0.04f, 0.02f, 0.35f)},
+      .volume = 1.70f,
   });
 }
 

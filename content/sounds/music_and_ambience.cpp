@@ -3,6 +3,8 @@
 // The ambience is one loop holding a quiet bed for every room; "Room" picks the bed (1 makeup,
 // 2 grimace, 3 hair, 4 pose, 5 photo; 1.3 still counts as makeup) with a short cross-fade, and
 // "SwitchToPhoto" (0..1) dims the room while a music-box tune of the photo editor comes up.
+// Every room has something held under its notes (a wash, water, a pad), so no room ever drops
+// to silence between them.
 
 #include <string>
 #include <vector>
@@ -22,7 +24,7 @@ using gz::Wave;
 namespace {
 
 // Ambience parts: layers first, then tracks (the index a drive names).
-enum AmbienceLayer { kSpaWash, kWater, kPoseDrone, kAmbienceLayers };
+enum AmbienceLayer { kSpaWash, kWater, kPoseDrone, kGrimaceHum, kPhotoAir, kAmbienceLayers };
 enum AmbienceTrack {
   kMakeupBells,
   kGrimaceBoings,
@@ -41,10 +43,11 @@ struct RoomPart {
 
 constexpr RoomPart kRoomParts[] = {
     {.layer = kSpaWash, .room = 1},       {.track = kMakeupBells, .room = 1},
-    {.track = kGrimaceBoings, .room = 2}, {.track = kHairBubbles, .room = 3},
-    {.layer = kWater, .room = 3},         {.track = kPosePadLow, .room = 4},
-    {.track = kPosePadHigh, .room = 4},   {.layer = kPoseDrone, .room = 4},
-    {.track = kPhotoTicks, .room = 5},
+    {.track = kGrimaceBoings, .room = 2}, {.layer = kGrimaceHum, .room = 2},
+    {.track = kHairBubbles, .room = 3},   {.layer = kWater, .room = 3},
+    {.track = kPosePadLow, .room = 4},    {.track = kPosePadHigh, .room = 4},
+    {.layer = kPoseDrone, .room = 4},     {.track = kPhotoTicks, .room = 5},
+    {.layer = kPhotoAir, .room = 5},
 };
 
 gz::Track Instrument(Wave wave, float gain, gz::Envelope envelope, std::string pattern,
@@ -59,23 +62,23 @@ void AddAmbience(gz::SoundBank& bank) {
       Instrument(Wave::Sine, 0.08f, Pluck(0.6f, 0.8f),
                  "E5 . . . . . . . G5 . . . . . . . C6 . . . . . . . A5 . . . . . . .");
   tracks[kGrimaceBoings] =
-      Instrument(Wave::Triangle, 0.1f, Pluck(0.15f, 0.15f),
+      Instrument(Wave::Triangle, 0.16f, Pluck(0.15f, 0.15f),
                  "C4 . . G4 . . . . E4 . . C5 . . . . C4 . . G4 . . . . A4 . . G4 . . . .");
   tracks[kGrimaceBoings].instrument.glide = {.semitones = 7.0f, .time = 0.08f};
   tracks[kHairBubbles] =
-      Instrument(Wave::Sine, 0.07f, Pluck(0.05f, 0.06f),
+      Instrument(Wave::Sine, 0.24f, Pluck(0.05f, 0.06f),
                  ". . x . . . . x . . . x . . . . . x . . . . . x . x . . . . . .", 700.0f);
   tracks[kHairBubbles].instrument.glide = {.semitones = -12.0f, .time = 0.05f};
   tracks[kPosePadLow] =
-      Instrument(Wave::Triangle, 0.06f, Swell(0.8f, 1.0f),
-                 "C4 - - - - - - - - - - - - - - - A3 - - - - - - - - - - - - - - -");
+      Instrument(Wave::Triangle, 0.043f, Swell(0.8f, 1.0f),
+                 "C5 - - - - - - - - - - - - - - - A4 - - - - - - - - - - - - - - -");
   tracks[kPosePadHigh] =
-      Instrument(Wave::Triangle, 0.045f, Swell(0.9f, 1.0f),
-                 "E4 - - - - - - - - - - - - - - - C4 - - - - - - - - - - - - - - -");
+      Instrument(Wave::Triangle, 0.032f, Swell(0.9f, 1.0f),
+                 "E5 - - - - - - - - - - - - - - - C5 - - - - - - - - - - - - - - -");
   tracks[kPosePadLow].instrument.vibrato = {.rate = 4.0f, .depth = 0.08f};
   tracks[kPosePadHigh].instrument.vibrato = {.rate = 4.5f, .depth = 0.08f};
   tracks[kPhotoTicks] =
-      Instrument(Wave::Triangle, 0.05f, Pluck(0.03f, 0.04f),
+      Instrument(Wave::Triangle, 0.16f, Pluck(0.03f, 0.04f),
                  "x . . . . . . . x . . . . . . . x . . . . . . . x . . . . . . .", 1200.0f);
   tracks[kPhotoMusicBox] =
       Instrument(Wave::Sine, 0.07f, Pluck(0.35f, 0.5f),
@@ -106,18 +109,34 @@ void AddAmbience(gz::SoundBank& bank) {
                   .filter = {.mode = SoundFilter::LowPass, .cutoff = 500.0f},
                   .tremolo = {.rate = 0.15f, .depth = 0.5f}},
                  {.wave = Wave::PinkNoise,
-                  .gain = 0.03f,
+                  .gain = 0.12f,
                   .length = kHeld,
                   .envelope = Swell(1.0f, 0.5f),
                   .filter = {.mode = SoundFilter::BandPass, .cutoff = 1200.0f, .resonance = 0.7f},
                   .tremolo = {.rate = 0.3f, .depth = 0.3f}},
                  {.wave = Wave::Triangle,
-                  .pitch = NoteHz("C3"),
+                  .pitch = NoteHz("C4"),
+                  .gain = 0.036f,
+                  .length = kHeld,
+                  .envelope = Swell(1.0f, 0.5f),
+                  .filter = {.mode = SoundFilter::LowPass, .cutoff = 900.0f},
+                  .vibrato = {.rate = 0.2f, .depth = 0.1f}},
+                 // The grimace room's bed: a soft rubbery hum that wobbles under the boings.
+                 {.wave = Wave::Triangle,
+                  .pitch = NoteHz("G4"),
                   .gain = 0.05f,
                   .length = kHeld,
                   .envelope = Swell(1.0f, 0.5f),
-                  .filter = {.mode = SoundFilter::LowPass, .cutoff = 600.0f},
-                  .vibrato = {.rate = 0.2f, .depth = 0.1f}}},
+                  .filter = {.mode = SoundFilter::LowPass, .cutoff = 1200.0f},
+                  .vibrato = {.rate = 0.7f, .depth = 0.3f},
+                  .tremolo = {.rate = 0.4f, .depth = 0.4f}},
+                 // The photo room's bed: a little air, as in a quiet studio.
+                 {.wave = Wave::PinkNoise,
+                  .gain = 0.3f,
+                  .length = kHeld,
+                  .envelope = Swell(1.0f, 0.5f),
+                  .filter = {.mode = SoundFilter::BandPass, .cutoff = 1600.0f, .resonance = 0.7f},
+                  .tremolo = {.rate = 0.12f, .depth = 0.4f}}},
       .sequence = {.tempo = 80.0f, .steps_per_beat = 4, .length = 32, .tracks = std::move(tracks)},
       .loop = true,
       .fade_out = 1.0f,
@@ -127,7 +146,9 @@ void AddAmbience(gz::SoundBank& bank) {
 }
 
 // The character selection: a bouncy tune in C over C, G, A minor and F, with a plucky
-// off-beat, a round bass and a wooden "tock" instead of drums.
+// off-beat, a bass and a wooden "tock" instead of drums. The bass is a hollow square through a
+// band around 600 Hz: its overtones carry the bass line on a tablet's speaker, which plays
+// nothing of its low fundamentals.
 void AddHomeMusic(gz::SoundBank& bank) {
   const std::string melody =
       "E5 - G5 - C6 - G5 - E5 - G5 - A5 - G5 - "
@@ -163,8 +184,9 @@ void AddHomeMusic(gz::SoundBank& bank) {
   lead.instrument.vibrato = {.rate = 5.5f, .depth = 0.15f, .delay = 0.15f};
   gz::Track pluck = Instrument(Wave::Triangle, 0.1f, Pluck(0.12f, 0.1f), offbeat);
   gz::Track low =
-      Instrument(Wave::Triangle, 0.22f,
+      Instrument(Wave::Square, 0.22f,
                  {.attack = 0.01f, .decay = 0.2f, .sustain = 0.6f, .release = 0.1f}, bass);
+  low.instrument.filter = {.mode = SoundFilter::BandPass, .cutoff = 600.0f, .resonance = 0.7f};
   gz::Track wood = Instrument(Wave::Triangle, 0.1f, Pluck(0.03f, 0.04f), tock, 900.0f);
   wood.instrument.glide = {.semitones = 5.0f, .time = 0.015f};
   gz::Track shake = Instrument(Wave::WhiteNoise, 0.025f, Pluck(0.03f, 0.03f), shaker);
@@ -179,7 +201,7 @@ void AddHomeMusic(gz::SoundBank& bank) {
                               std::move(shake)}},
       .loop = true,
       .fade_out = 1.0f,
-      .volume = 0.9f,
+      .volume = 0.79f,
   });
 }
 

@@ -13,4 +13,15 @@ namespace grimzel {
 //   RegisterSounds(world.GetSystem<gz::AudioSystem>().Engine().Bank());
 void RegisterSounds(gz::SoundBank& bank);
 
+// The levels the bank is mastered to: the loudest 400 ms of each sound (LUFS-M) as the sound
+// survey measures it through the game's mix. Every group stays within kLevelTolerance of its
+// level; tests/content/sounds holds the bank to it. Taps and pops lead, the face's voices sit
+// just under them, the music lets a button be heard over it, and the rooms are a quiet bed.
+inline constexpr float kOneShotLoudness = -24.0f;
+inline constexpr float kFaceLoudness = -24.0f;
+inline constexpr float kToolLoopLoudness = -26.0f;
+inline constexpr float kMusicLoudness = -27.0f;
+inline constexpr float kRoomLoudness = -31.0f;
+inline constexpr float kLevelTolerance = 3.0f;
+
 }  // namespace grimzel

@@ -16,7 +16,8 @@ namespace {
 
 void AddMakeupSounds(gz::SoundBank& bank) {
   // The lamp: a little "tink" as it switches on, then a warm hum. "Activation" 0 is on; at 1
-  // the hum sinks and fades while the emitter's own fade-out finishes it.
+  // the hum sinks and fades while the emitter's own fade-out finishes it. The hum's buzz is a
+  // saw's harmonics around 900 Hz, which a tablet plays; a deep hum would not be heard there.
   bank.Add({
       .path = std::string(sound_events::kLamp),
       .layers = {{.wave = Wave::Sine,
@@ -25,21 +26,22 @@ void AddMakeupSounds(gz::SoundBank& bank) {
                   .length = 0.03f,
                   .envelope = Pluck(0.06f, 0.15f),
                   .glide = {.semitones = -5.0f, .time = 0.03f}},
-                 {.wave = Wave::Triangle,
-                  .pitch = NoteHz("A2"),
-                  .gain = 0.09f,
+                 {.wave = Wave::Saw,
+                  .pitch = NoteHz("A3"),
+                  .gain = 0.07f,
                   .length = kHeld,
                   .envelope = Swell(0.25f, 0.4f),
-                  .filter = {.mode = SoundFilter::LowPass, .cutoff = 500.0f},
+                  .filter = {.mode = SoundFilter::BandPass, .cutoff = 900.0f, .resonance = 0.9f},
                   .tremolo = {.rate = 0.5f, .depth = 0.2f}},
                  {.wave = Wave::Sine,
-                  .pitch = NoteHz("A3"),
-                  .gain = 0.06f,
+                  .pitch = NoteHz("A4"),
+                  .gain = 0.05f,
                   .length = kHeld,
                   .envelope = Swell(0.3f, 0.4f),
                   .vibrato = {.rate = 5.0f, .depth = 0.1f}}},
       .loop = true,
       .fade_out = 0.6f,
+      .volume = 2.04f,
       .parameters = {{.name = "Activation",
                       .smoothing = 0.3f,
                       .drives = {{.drive = Drive::Volume, .layer = 1, .at_min = 1, .at_max = 0},
@@ -68,6 +70,7 @@ void AddMakeupSounds(gz::SoundBank& bank) {
                   .vibrato = {.rate = 12.0f, .depth = 1.0f}}},
       .loop = true,
       .fade_out = 0.2f,
+      .volume = 2.09f,
       .parameters = {{.name = "StateSponge", .drives = {{.drive = Drive::Gate, .value = 0.5f}}}},
   });
 
@@ -76,15 +79,16 @@ void AddMakeupSounds(gz::SoundBank& bank) {
       .path = std::string(sound_events::kSpongeSplash),
       .layers = {{.wave = Wave::PinkNoise,
                   .gain = 0.2f,
-                  .length = 0.1f,
-                  .envelope = {.attack = 0.004f, .decay = 0.12f, .sustain = 0.3f, .release = 0.2f},
-                  .filter = {.mode = SoundFilter::LowPass, .cutoff = 700.0f, .envelope = 2.0f}},
+                  .length = 0.2f,
+                  .envelope = {.attack = 0.004f, .decay = 0.2f, .sustain = 0.4f, .release = 0.3f},
+                  .filter = {.mode = SoundFilter::LowPass, .cutoff = 900.0f, .envelope = 2.0f}},
                  {.wave = Wave::Sine,
                   .pitch = NoteHz("D4"),
-                  .gain = 0.2f,
-                  .length = 0.08f,
-                  .envelope = Pluck(0.1f, 0.1f),
+                  .gain = 0.12f,
+                  .length = 0.12f,
+                  .envelope = Pluck(0.2f, 0.15f),
                   .glide = {.semitones = 7.0f, .time = 0.08f}}},
+      .volume = 2.24f,
   });
 
   // A brush chosen: a bubbly "blup"; "BrushSize" 1 (small) is high, 3 (big) is low.
@@ -93,14 +97,15 @@ void AddMakeupSounds(gz::SoundBank& bank) {
       .layers = {{.wave = Wave::Sine,
                   .pitch = NoteHz("C5"),
                   .gain = 0.25f,
-                  .length = 0.08f,
-                  .envelope = Pluck(0.12f, 0.1f),
+                  .length = 0.1f,
+                  .envelope = Pluck(0.3f, 0.2f),
                   .glide = {.semitones = -5.0f, .time = 0.06f}},
                  {.wave = Wave::Triangle,
                   .pitch = NoteHz("C6"),
-                  .gain = 0.05f,
-                  .length = 0.05f,
-                  .envelope = Pluck(0.06f, 0.08f)}},
+                  .gain = 0.07f,
+                  .length = 0.08f,
+                  .envelope = Pluck(0.16f, 0.14f)}},
+      .volume = 1.21f,
       .parameters = {{.name = "BrushSize",
                       .min = 1,
                       .max = 3,
@@ -120,6 +125,7 @@ void AddMakeupSounds(gz::SoundBank& bank) {
                   .tremolo = {.rate = 3.0f, .depth = 0.45f}}},
       .loop = true,
       .fade_out = 0.15f,
+      .volume = 2.37f,
   });
 
   // Erasing: a lower rubbing with a rubber's squeak now and then.
@@ -141,6 +147,7 @@ void AddMakeupSounds(gz::SoundBank& bank) {
                   .vibrato = {.rate = 14.0f, .depth = 0.8f}}},
       .loop = true,
       .fade_out = 0.15f,
+      .volume = 2.48f,
   });
 }
 
@@ -172,6 +179,7 @@ void AddHairAndGrimaceSounds(gz::SoundBank& bank) {
                   .glide = {.semitones = -5.0f, .time = 0.03f}}},
       .loop = true,
       .fade_out = 0.8f,
+      .volume = 2.09f,
       .parameters =
           {{.name = "ActivateShower",
             .smoothing = 0.35f,
@@ -200,25 +208,28 @@ void AddHairAndGrimaceSounds(gz::SoundBank& bank) {
                   .start = 0.2f,
                   .length = 0.05f,
                   .envelope = Pluck(0.2f, 0.4f)}},
+      .volume = 0.93f,
   });
 }
 
 void AddPullSounds(gz::SoundBank& bank) {
-  // The roller blind of the face pull: one little click per step, higher as the blind goes up
-  // ("CurtainStep" runs from -1 at the bottom to 1 when it snaps back up).
+  // The roller blind of the face pull: one little wooden click per step, higher as the blind
+  // goes up ("CurtainStep" runs from -1 at the bottom to 1 when it snaps back up). The click
+  // rings a moment, so it is heard at an even level without a sharp peak.
   bank.Add({
       .path = std::string(sound_events::kCurtain),
       .layers = {{.wave = Wave::Triangle,
                   .pitch = 700.0f,
                   .gain = 0.25f,
-                  .length = 0.015f,
-                  .envelope = Pluck(0.03f, 0.03f),
+                  .length = 0.04f,
+                  .envelope = Pluck(0.16f, 0.12f),
                   .filter = {.mode = SoundFilter::LowPass, .cutoff = 3000.0f}},
                  {.wave = Wave::PinkNoise,
                   .gain = 0.06f,
-                  .length = 0.015f,
-                  .envelope = Pluck(0.02f, 0.02f),
+                  .length = 0.02f,
+                  .envelope = Pluck(0.06f, 0.05f),
                   .filter = {.mode = SoundFilter::BandPass, .cutoff = 2500.0f, .resonance = 1.5f}}},
+      .volume = 1.98f,
       .parameters = {{.name = "CurtainStep",
                       .min = -1,
                       .max = 1,
@@ -229,26 +240,27 @@ void AddPullSounds(gz::SoundBank& bank) {
   });
 
   // The background pull: "SwitchBG" 0 is the grab ("tuk"), 1 the bottom reached ("thunk"),
-  // 2 a new background ("whoosh, ta-da").
+  // 2 a new background ("whoosh, ta-da"). The thunk is a knock in the low mids: a deep boom
+  // would be lost on a tablet's speaker.
   bank.Add({
       .path = std::string(sound_events::kBackground),
       .layers = {{.wave = Wave::Triangle,
                   .pitch = NoteHz("E4"),
-                  .gain = 0.2f,
-                  .length = 0.05f,
-                  .envelope = Pluck(0.08f, 0.08f),
+                  .gain = 0.24f,
+                  .length = 0.08f,
+                  .envelope = Pluck(0.25f, 0.18f),
                   .glide = {.semitones = 5.0f, .time = 0.04f}},
-                 {.wave = Wave::Sine,
-                  .pitch = NoteHz("D3"),
-                  .gain = 0.3f,
+                 {.wave = Wave::Triangle,
+                  .pitch = NoteHz("D4"),
+                  .gain = 0.25f,
                   .length = 0.12f,
-                  .envelope = Pluck(0.15f, 0.12f),
+                  .envelope = Pluck(0.3f, 0.2f),
                   .glide = {.semitones = 7.0f, .time = 0.08f}},
                  {.wave = Wave::PinkNoise,
-                  .gain = 0.08f,
+                  .gain = 0.1f,
                   .length = 0.05f,
-                  .envelope = Pluck(0.06f, 0.06f),
-                  .filter = {.mode = SoundFilter::LowPass, .cutoff = 500.0f}},
+                  .envelope = Pluck(0.12f, 0.1f),
+                  .filter = {.mode = SoundFilter::BandPass, .cutoff = 700.0f, .resonance = 0.8f}},
                  {.wave = Wave::PinkNoise,
                   .gain = 0.08f,
                   .length = 0.22f,
@@ -270,6 +282,7 @@ void AddPullSounds(gz::SoundBank& bank) {
                   .length = 0.15f,
                   .envelope = Pluck(0.3f, 0.35f),
                   .vibrato = {.rate = 6.0f, .depth = 0.3f, .delay = 0.1f}}},
+      .volume = 1.60f,
       .parameters = {{.name = "SwitchBG",
                       .min = 0,
                       .max = 2,

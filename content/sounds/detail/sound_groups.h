@@ -1,5 +1,9 @@
 #pragma once
 // The sound bank in groups, one file each, and the small shapes they share.
+//
+// Layer gains shape a sound; an event's volume is its mastering trim, set from what the sound
+// survey (apps/sound_survey) measures so the event lands on its group's level in sound_list.h.
+// After changing a sound, run the survey and set the trim again; tests/content/sounds checks.
 
 #include "engine/audio/sound_bank.h"
 #include "engine/audio/sound_event.h"
