@@ -12,6 +12,8 @@
 
 #include "engine/audio/audio_emitter.h"
 #include "engine/audio/audio_engine.h"
+#include "engine/audio/offline_audio_renderer.h"
+#include "engine/audio/sound_analysis.h"
 
 namespace {
 
@@ -101,7 +103,21 @@ void BM_Mix32Voices_MusicLoop(benchmark::State& state) {
   MixSecond(state, "event:/Bench/Music", false);
 }
 
+// What the sound survey spends measuring one second of sound (loudness, bands, quiet, clicks),
+// on a music loop: the survey of the whole bank measures about a minute of it.
+void BM_MeasureSecond_MusicLoop(benchmark::State& state) {
+  AudioEngine engine;
+  AddEvents(engine.Bank());
+  auto& renderer = static_cast<OfflineAudioRenderer&>(
+      engine.SetOutput(std::make_unique<OfflineAudioRenderer>()));
+  AudioEmitter music(engine, "event:/Bench/Music");
+  music.Play();
+  const std::vector<float> second = renderer.RenderSeconds(1.0);
+  for (auto _ : state) benchmark::DoNotOptimize(MeasureSound(second));
+}
+
 BENCHMARK(BM_Mix32Voices_Sine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeasureSecond_MusicLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mix32Voices_Stretchy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Mix32Voices_MusicLoop)->Unit(benchmark::kMillisecond);
 
