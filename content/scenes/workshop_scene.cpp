@@ -6,6 +6,7 @@
 #include "content/models/workshop_props.h"
 #include "content/scenes/detail/face_layout.h"
 #include "content/scenes/detail/workshop_parts.h"
+#include "content/ui/workshop_ui.h"
 #include "engine/anim/animator.h"
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
@@ -74,6 +75,9 @@ void BuildWorkshopScene(gz::Scene& scene, const CharacterDef& character) {
   manager.Bramko_anim = parts.animator;
   workshop::BuildFaceRig(scene, character, layout, parts,
                          {.camera = &cam, .manager = &manager, .drag = &drag});
+  BuildWorkshopUi(scene, {.manager = &manager, .navigator = &navigator, .backdrop = &backdrop.transform(),
+                          .destinations = {BackdropDestination(0), BackdropDestination(1),
+                                           BackdropDestination(2), BackdropDestination(3)}});
 }
 
 }  // namespace grimzel

@@ -36,6 +36,16 @@ namespace {
 // Indices into kTools: each workshop's tools are consecutive.
 constexpr int kMakeupTools = 0, kGrimaceTools = 5, kHairTools = 9, kPoseTools = 11;
 constexpr int kPoseBackground = 11;
+
+// The eye handles' sphere colliders: on the controller itself, or on the pupil handle under it.
+void SetEyeCollidersEnabled(GameManagerScript& manager, bool enabled) {
+  for (gz::GameObject* eye : {manager.L_Eye.Get(), manager.R_Eye.Get()}) {
+    if (!eye) continue;
+    gz::SphereCollider* collider = eye->GetComponent<gz::SphereCollider>();
+    if (!collider) collider = eye->GetComponentInChildren<gz::SphereCollider>(true);
+    if (collider) collider->SetEnabled(enabled);
+  }
+}
 }  // namespace
 
 using M = MenusAnimationsManager;
@@ -203,8 +213,7 @@ void MenusAnimationsManager::OGrimace() {
   }
   GameManagerScript& manager = *Sc_GameManager;
   manager.LoadPose(-1);
-  manager.L_Eye->GetComponent<gz::SphereCollider>()->SetEnabled(true);
-  manager.R_Eye->GetComponent<gz::SphereCollider>()->SetEnabled(true);
+  SetEyeCollidersEnabled(manager, true);
   SoundManager::instance->StartAmbiance();
   SoundManager::instance->InstantAmbianceParameter(2.0f);
 }
@@ -215,8 +224,7 @@ void MenusAnimationsManager::CMGrimace() {
   Animator_Grimace_Random->SetTrigger("React");
   if (Bu_CloseHelpButton->gameObject().activeInHierarchy()) Bu_CloseHelpButton->onClick.Invoke();
   GameManagerScript& manager = *Sc_GameManager;
-  manager.L_Eye->GetComponent<gz::SphereCollider>()->SetEnabled(false);
-  manager.R_Eye->GetComponent<gz::SphereCollider>()->SetEnabled(false);
+  SetEyeCollidersEnabled(manager, false);
 }
 
 void MenusAnimationsManager::OHair() {

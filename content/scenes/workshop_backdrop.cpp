@@ -1,0 +1,127 @@
+#include "content/scenes/workshop_backdrop.h"
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "content/layers.h"
+#include "content/models/materials.h"
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_controller.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/image/image.h"
+#include "engine/media/mesh_renderer.h"
+#include "engine/media/mesh_shapes.h"
+#include "engine/media/sprite.h"
+#include "engine/media/texture_2d.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
+#include "game/photo/background_script.h"
+#include "game/workshop/game_manager_script.h"
+
+namespace grimzel {
+
+namespace {
+
+using gz::Color;
+
+constexpr int kWidth = 192, kHeight = 340;
+constexpr float kPanelWidth = 9.6f, kPanelHeight = 17.0f;
+
+// A picture drawn by a function of the normalised point (u, v in [0, 1], v up).
+std::shared_ptr<gz::Sprite> Paint(const char* name, const std::function<Color(float, float)>& colour) {
+  gz::Image img(kWidth, kHeight, gz::PixelFormat::RGBA8);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      img.SetPixel(x, y, colour((x + 0.5f) / kWidth, (y + 0.5f) / kHeight));
+  return gz::Sprite::Create(std::make_shared<gz::Texture2D>(std::move(img), name), {.name = name});
+}
+
+bool InDisc(float u, float v, float cu, float cv, float r) {
+  const float du = (u - cu) * kWidth / kHeight;
+  return du * du + (v - cv) * (v - cv) < r * r;
+}
+
+Color Meadow(float u, float v) {
+  if (InDisc(u, v, 0.75f, 0.82f, 0.07f)) return Color::Hex(0xFFD93D);
+  const float hill = 0.33f + 0.05f * std::sin(u * 7.0f);
+  if (v < hill) return v < hill - 0.02f ? Color::Hex(0x6BCB77) : Color::Hex(0x4D9E5A);
+  return Color::Lerp(Color::Hex(0xBDE6FF), Color::Hex(0x6EC6FF), v);
+}
+
+Color Night(float u, float v) {
+  if (InDisc(u, v, 0.3f, 0.8f, 0.06f) && !InDisc(u, v, 0.33f, 0.82f, 0.055f)) return Color::Hex(0xFFF3B0);
+  const float star = std::sin(u * 91.0f) * std::sin(v * 57.0f);
+  if (star > 0.985f) return Color::White();
+  return Color::Lerp(Color::Hex(0x5B3E96), Color::Hex(0x1B1B4A), v);
+}
+
+Color SeaFloor(float u, float v) {
+  for (float cx : {0.2f, 0.55f, 0.8f})
+    if (InDisc(u, v, cx, std::fmod(v * 0.0f + cx * 1.7f, 0.7f) + 0.25f, 0.025f)) return Color::Hex(0xE8FBFF);
+  if (v < 0.2f + 0.02f * std::sin(u * 20.0f)) return Color::Hex(0xF6D186);
+  return Color::Lerp(Color::Hex(0x1FB6C9), Color::Hex(0x0A6FA8), v);
+}
+
+Color Circus(float u, float v) {
+  const bool stripe = static_cast<int>(std::floor((u + v * 0.3f) * 8.0f)) % 2 == 0;
+  if (v > 0.88f) return Color::Hex(0xFFD93D);
+  return stripe ? Color::Hex(0xFF6B8B) : Color::Hex(0xFFF0F4);
+}
+
+std::shared_ptr<gz::AnimatorController> BlindController() {
+  auto up = gz::AnimationClip::Make({.name = "Up"});
+  up->AnimateLocalScale("", {{0.0f, {1, 0.06f, 1}}});
+  auto use = gz::AnimationClip::Make({.name = "use"});
+  use->AnimateLocalScale("", {{0.0f, {1, 0.06f, 1}}, {0.35f, {1, 1, 1}}, {0.55f, {1, 1, 1}}, {0.9f, {1, 0.06f, 1}}});
+  auto c = gz::AnimatorController::Make("RollerBlind");
+  c->AddTrigger("use");
+  c->AddState({.name = "Up", .clip = up});
+  c->AddState({.name = "use", .clip = use});
+  c->AddTransition({.from = gz::kAnyState, .to = "use", .conditions = {gz::Condition::Trigger("use")},
+                    .can_transition_to_self = true});
+  c->AddTransition({.from = "use", .to = "Up", .exit_time = 1.0f});
+  return c;
+}
+
+}  // namespace
+
+void BuildPoseBackdrop(gz::Scene& scene, gz::Transform& backdrop, GameManagerScript& manager,
+                       float pose_panel_x) {
+  gz::GameObject& parent = backdrop.gameObject();
+  auto& pictures = scene.CreateObject("PoseBackgrounds", &parent).AddComponent<BackgroundScript>();
+  pictures.Backgrounds = {Paint("Meadow", Meadow), Paint("Night", Night), Paint("SeaFloor", SeaFloor),
+                          Paint("Circus", Circus)};
+  gz::GameObject& picture = scene.CreateObject("PosePicture", &parent);
+  picture.transform().SetLocalPosition({pose_panel_x, 0.0f, -0.02f});
+  pictures.M_3dSprite = models::Flat("PosePicture", Color::White(), pictures.Backgrounds[0]->texture());
+  picture.AddComponent<gz::MeshRenderer>(gz::CreateQuadMesh({.size = {kPanelWidth, kPanelHeight}}),
+                                         pictures.M_3dSprite);
+  manager.Sc_BackgroundScript = &pictures;
+
+  // The selfie's picture behind the character: off until the selfie camera shows it.
+  gz::GameObject* canvas = manager.UI.Get();
+  gz::GameObject& selfie = scene.CreateObject("SelfieBackground", canvas);
+  selfie.SetLayer(layers::kUI);
+  auto& rt = selfie.AddComponent<gz::RectTransform>();
+  rt.SetAnchors({0, 0}, {1, 1});
+  rt.SetSizeDelta({0, 0});
+  auto& image = selfie.AddComponent<gz::UiImage>();
+  image.raycastTarget = false;
+  image.SetEnabled(false);
+  pictures.I_background = &image;
+
+  // The blind hangs from the top of the picture; its scale rolls it down and up.
+  gz::GameObject& blind = scene.CreateObject("storeBg", &parent);
+  blind.transform().SetLocalPosition({pose_panel_x, kPanelHeight * 0.5f - 2.2f, -0.05f});
+  gz::GameObject& cloth = scene.CreateObject("Cloth", &blind);
+  cloth.transform().SetLocalPosition({0, -kPanelHeight * 0.5f + 1.0f, 0});
+  cloth.AddComponent<gz::MeshRenderer>(gz::CreateQuadMesh({.size = {kPanelWidth, kPanelHeight - 2.0f}}),
+                                       models::Flat("Blind", Color::Hex(0xFFB347)));
+  blind.AddComponent<gz::Animator>(BlindController());
+}
+
+}  // namespace grimzel
