@@ -1,12 +1,11 @@
 #include "content/models/head_model.h"
 
 #include <cmath>
-#include <map>
-#include <mutex>
 #include <string>
-#include <utility>
 
+#include "content/models/detail/cheeks.h"
 #include "content/models/detail/mesh_builder.h"
+#include "content/models/face_picture.h"
 #include "engine/math/mathf.h"
 
 namespace grimzel::models {
@@ -21,15 +20,6 @@ using gz::Vec3;
 Vec3 FaceAxisDirection(float gamma_deg, float around_deg) {
   const float g = gamma_deg * gz::kDeg2Rad, a = around_deg * gz::kDeg2Rad;
   return {std::sin(g) * std::cos(a), std::sin(g) * std::sin(a), -std::cos(g)};
-}
-
-struct Cheeks {
-  Vec3 right, left;  // surface points
-  float radius;
-};
-
-Cheeks CheeksOf(const HeadShape& shape) {
-  return {shape.FacePoint({0.86f, -0.42f}), shape.FacePoint({-0.86f, -0.42f}), 0.5f};
 }
 
 }  // namespace
@@ -90,54 +80,9 @@ std::shared_ptr<gz::Mesh> MakeHeadMesh(const HeadShape& shape, const HeadMeshDef
   return mesh;
 }
 
-namespace {
-
-gz::Image PaintFace(const CharacterDef& character, int size) {
-  const HeadShape shape(character.head);
-  const Palette& pal = character.colours;
-  const Cheeks cheeks = CheeksOf(shape);
-  // A few freckles over each cheek, in face coordinates (mirrored for the left cheek).
-  const Vec2 kFreckles[] = {{0.72f, -0.2f}, {0.86f, -0.15f}, {0.99f, -0.23f}, {0.8f, -0.3f}};
-  std::vector<Vec3> freckles;
-  for (Vec2 f : kFreckles) {
-    freckles.push_back(shape.FacePoint(f));
-    freckles.push_back(shape.FacePoint({-f.x, f.y}));
-  }
-  const Color freckle = Mix(pal.skin, Color{0.72f, 0.42f, 0.3f}, 0.55f);
-
-  gz::Image image(size, size, gz::PixelFormat::RGBA8, pal.skin);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const Vec2 uv{(static_cast<float>(x) + 0.5f) / static_cast<float>(size),
-                    (static_cast<float>(y) + 0.5f) / static_cast<float>(size)};
-      const Vec3 p = shape.SurfacePoint(HeadShape::DirectionAt(uv));
-      Color c = pal.skin;
-      // Soft blush: strongest in the middle of the cheek, fading out over its radius.
-      const float blush =
-          std::fmax(SmoothStep(cheeks.radius, 0.08f, Vec3::Distance(p, cheeks.right)),
-                    SmoothStep(cheeks.radius, 0.08f, Vec3::Distance(p, cheeks.left)));
-      c = Mix(c, pal.blush, 0.55f * blush);
-      for (const Vec3& f : freckles) {
-        const float dot = SmoothStep(0.042f, 0.03f, Vec3::Distance(p, f));
-        if (dot > 0.0f) c = Mix(c, freckle, dot);
-      }
-      c.a = 1.0f;
-      image.SetPixel(x, y, c);
-    }
-  }
-  return image;
-}
-
-}  // namespace
-
 std::shared_ptr<gz::Texture2D> MakeFaceTexture(const CharacterDef& character, int size) {
-  static std::mutex mutex;
-  static std::map<std::pair<std::string, int>, gz::Image> made;
-  std::lock_guard lock(mutex);
-  auto key = std::make_pair(character.name, size);
-  auto it = made.find(key);
-  if (it == made.end()) it = made.emplace(key, PaintFace(character, size)).first;
-  auto texture = std::make_shared<gz::Texture2D>(it->second, character.name + "Face");
+  auto texture =
+      std::make_shared<gz::Texture2D>(PaintFacePicture(character, size), character.name + "Face");
   texture->SetWrapMode(gz::WrapMode::Clamp);
   return texture;
 }

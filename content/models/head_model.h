@@ -25,8 +25,7 @@ struct HeadMeshDef {
 
 std::shared_ptr<gz::Mesh> MakeHeadMesh(const HeadShape& shape, const HeadMeshDef& def = {});
 
-// The face's initial picture, `size` × `size` texels (made once per character and size, then
-// copied, so building a scene again costs a copy).
+// The face's texture: its initial picture (face_picture.h), `size` × `size` texels.
 std::shared_ptr<gz::Texture2D> MakeFaceTexture(const CharacterDef& character, int size = 1024);
 
 }  // namespace grimzel::models

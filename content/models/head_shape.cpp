@@ -1,8 +1,10 @@
 #include "content/models/head_shape.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "content/models/detail/mesh_builder.h"
 #include "engine/math/mathf.h"
 
 namespace grimzel {
@@ -11,20 +13,79 @@ namespace {
 
 using gz::Vec2;
 using gz::Vec3;
+using models::SmoothStep;
 
 constexpr float kFrontSquare = 0.94f;  // the front half fills this much of the disc's radius
 constexpr float kQuarterPi = gz::kPi / 4.0f;
 
-// A soft round bump around an axis: 1 on it, falling off with the angle (radians) over `width`.
-float Bump(Vec3 unit_dir, Vec3 unit_axis, float width) {
-  const float c = gz::Clamp(Vec3::Dot(unit_dir, unit_axis), -1.0f, 1.0f);
-  const float angle = std::acos(c);
-  return std::exp(-(angle * angle) / (width * width));
+// The cheeks: soft round bumps, 1 on their axis and falling off with the angle from it (radians)
+// over this width.
+constexpr float kCheekWidth = 0.5f;
+
+// The bump as a function of the cosine of the angle, tabled: every texel of the face's picture
+// and every step of FacePoint asks for two of them, and an arc cosine and an exponential each
+// time cost more than all the rest of RadiusAlong. The curve is smooth in the cosine (the
+// angle's square is), so straight lines between 4097 samples stay within 2e-6 of it; through
+// the cheeks' weight that moves the surface by under a millionth of its radius.
+class BumpTable {
+ public:
+  BumpTable() {
+    for (int i = 0; i <= kSteps; ++i) {
+      const float angle = std::acos(-1.0f + 2.0f * static_cast<float>(i) / kSteps);
+      values_[static_cast<size_t>(i)] = std::exp(-(angle * angle) / (kCheekWidth * kCheekWidth));
+    }
+  }
+  float operator()(Vec3 unit_dir, Vec3 unit_axis) const {
+    const float c = gz::Clamp(Vec3::Dot(unit_dir, unit_axis), -1.0f, 1.0f);
+    const float at = (c + 1.0f) * (0.5f * kSteps);
+    const int i = std::min(static_cast<int>(at), kSteps - 1);
+    const float t = at - static_cast<float>(i);
+    return values_[static_cast<size_t>(i)] * (1.0f - t) + values_[static_cast<size_t>(i) + 1] * t;
+  }
+
+ private:
+  static constexpr int kSteps = 4096;
+  std::array<float, kSteps + 1> values_;
+};
+
+const BumpTable& Bump() {
+  static const BumpTable table;
+  return table;
 }
 
-float SmoothStep(float edge0, float edge1, float x) {
-  const float t = gz::Clamp01((x - edge0) / (edge1 - edge0));
-  return t * t * (3.0f - 2.0f * t);
+// The cosine and sine of a quarter turn times t, for t in [-1, 1], tabled for the texels of a
+// picture: the layout needs one pair per texel. Straight lines between 4097 samples stay
+// within 2e-8 of the curves, below a float's own precision.
+class QuarterTurnTable {
+ public:
+  QuarterTurnTable() {
+    for (int i = 0; i <= kSteps; ++i) {
+      const float a = kQuarterPi * (-1.0f + 2.0f * static_cast<float>(i) / kSteps);
+      values_[static_cast<size_t>(i)] = {std::cos(a), std::sin(a)};
+    }
+  }
+  Vec2 operator()(float t) const {
+    const float at = (gz::Clamp(t, -1.0f, 1.0f) + 1.0f) * (0.5f * kSteps);
+    const int i = std::min(static_cast<int>(at), kSteps - 1);
+    const float f = at - static_cast<float>(i);
+    const Vec2 a = values_[static_cast<size_t>(i)], b = values_[static_cast<size_t>(i) + 1];
+    return a + (b - a) * f;
+  }
+
+ private:
+  static constexpr int kSteps = 4096;
+  std::array<Vec2, kSteps + 1> values_;
+};
+
+const QuarterTurnTable& QuarterTurn() {
+  static const QuarterTurnTable table;
+  return table;
+}
+
+// The angle from the face's centre (degrees) of a point at `radius` from the disc's centre.
+float GammaOfRadius(float radius) {
+  return radius <= kFrontSquare ? radius / kFrontSquare * 90.0f
+                                : 90.0f + (radius - kFrontSquare) / (1.0f - kFrontSquare) * 90.0f;
 }
 
 // The area-keeping map between the unit disc and the square [-1, 1]^2 (concentric rings of the
@@ -57,8 +118,9 @@ Vec2 SquareToDisc(Vec2 s) {
 
 HeadShape::HeadShape(const HeadShapeDef& def) : def_(def) {}
 
-float HeadShape::RadiusAlong(Vec3 direction) const {
-  const Vec3 d = direction.Normalized();
+float HeadShape::RadiusAlong(Vec3 direction) const { return RadiusAlongUnit(direction.Normalized()); }
+
+float HeadShape::RadiusAlongUnit(Vec3 d) const {
   const Vec3 r = def_.radii;
   const float inv = d.x * d.x / (r.x * r.x) + d.y * d.y / (r.y * r.y) + d.z * d.z / (r.z * r.z);
   const float ellipsoid = 1.0f / std::sqrt(inv);
@@ -66,14 +128,15 @@ float HeadShape::RadiusAlong(Vec3 direction) const {
   // small child's face is widest below the eyes.
   static const Vec3 kCheekR = Vec3{0.62f, -0.36f, -0.7f}.Normalized();
   static const Vec3 kCheekL = Vec3{-0.62f, -0.36f, -0.7f}.Normalized();
-  const float cheeks = def_.cheeks * (Bump(d, kCheekR, 0.5f) + Bump(d, kCheekL, 0.5f));
+  const BumpTable& bump = Bump();
+  const float cheeks = def_.cheeks * (bump(d, kCheekR) + bump(d, kCheekL));
   const float jaw = def_.jaw * SmoothStep(-0.1f, -0.7f, d.y) * SmoothStep(0.5f, -0.4f, d.z);
   return ellipsoid * (1.0f + cheeks + jaw);
 }
 
 Vec3 HeadShape::SurfacePoint(Vec3 direction) const {
   const Vec3 d = direction.Normalized();
-  return d * RadiusAlong(d);
+  return d * RadiusAlongUnit(d);
 }
 
 Vec3 HeadShape::Normal(Vec3 point) const {
@@ -88,21 +151,39 @@ Vec3 HeadShape::Normal(Vec3 point) const {
 }
 
 Vec3 HeadShape::FacePoint(Vec2 xy, float out) const {
-  // Walk in from the front along z: outside the head until the surface is crossed.
-  auto inside = [this](Vec3 p) { return p.Length() < RadiusAlong(p); };
-  float front = -2.0f * MaxRadius();
-  float back = 0.0f;
-  if (!inside({xy.x, xy.y, back})) {
+  // Walk in from the front along z: outside the head until the surface is crossed. `excess` is
+  // how far a point of that line lies outside the surface (negative inside).
+  auto excess = [&](float z) {
+    const Vec3 p{xy.x, xy.y, z};
+    return p.Length() - RadiusAlong(p);
+  };
+  float front = -2.0f * MaxRadius(), back = 0.0f;
+  float front_excess = excess(front), back_excess = excess(back);
+  if (back_excess >= 0.0f) {
     // Beyond the outline: the outline point in that direction.
     const Vec3 p = SurfacePoint({xy.x, xy.y, 0.0f});
     return p + Normal(p) * out;
   }
-  for (int i = 0; i < 40; ++i) {
-    const float mid = 0.5f * (front + back);
-    if (inside({xy.x, xy.y, mid}))
-      back = mid;
-    else
-      front = mid;
+  // False position, halving the weight of an end that stays put twice (the Illinois rule): the
+  // surface is smooth along the line, so this closes in within a few steps, where halving the
+  // bracket took some 24 of them, each a RadiusAlong.
+  constexpr float kTolerance = 1e-6f;
+  int kept = 0;  // which end the last step moved: +1 the front, -1 the back
+  for (int i = 0; i < 40 && back - front > kTolerance; ++i) {
+    float z = (front * back_excess - back * front_excess) / (back_excess - front_excess);
+    if (!(z > front && z < back)) z = 0.5f * (front + back);
+    const float e = excess(z);
+    if (e > 0.0f) {
+      front = z, front_excess = e;
+      if (kept == 1) back_excess *= 0.5f;
+      kept = 1;
+    } else if (e < 0.0f) {
+      back = z, back_excess = e;
+      if (kept == -1) front_excess *= 0.5f;
+      kept = -1;
+    } else {
+      front = back = z;
+    }
   }
   const Vec3 p{xy.x, xy.y, 0.5f * (front + back)};
   return p + Normal(p) * out;
@@ -129,12 +210,49 @@ Vec2 HeadShape::TextureCoord(Vec3 direction) {
 Vec3 HeadShape::DirectionAt(Vec2 uv) {
   const Vec2 disc = SquareToDisc({uv.x * 2.0f - 1.0f, uv.y * 2.0f - 1.0f});
   const float radius = std::min(disc.Length(), 1.0f);
-  const float gamma = radius <= kFrontSquare
-                          ? radius / kFrontSquare * 90.0f
-                          : 90.0f + (radius - kFrontSquare) / (1.0f - kFrontSquare) * 90.0f;
-  const float around = std::atan2(disc.y, disc.x);
+  const float gamma = GammaOfRadius(radius);
+  // The disc point's own direction around the centre stands in for the angle around it: the
+  // same direction without an arc tangent and a second sine and cosine per texel.
   const float g = gamma * gz::kDeg2Rad;
-  return {std::sin(g) * std::cos(around), std::sin(g) * std::sin(around), -std::cos(g)};
+  const float length = disc.Length();
+  const Vec2 around = length > 0.0f ? disc / length : Vec2{1.0f, 0.0f};
+  return {std::sin(g) * around.x, std::sin(g) * around.y, -std::cos(g)};
+}
+
+HeadShape::TexelDirections::TexelDirections(int size) {
+  // One entry per texel index and one past the last, for the far edge of the last texel.
+  const int n = std::max(size, 0) + 1;
+  coord_.resize(static_cast<size_t>(n));
+  sin_gamma_.resize(static_cast<size_t>(n));
+  cos_gamma_.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    // As DirectionAt sees texel i's centre: uv, then the square's coordinate.
+    const float uv = (static_cast<float>(i) + 0.5f) / static_cast<float>(size);
+    const float s = uv * 2.0f - 1.0f;
+    const float g = GammaOfRadius(std::min(std::fabs(s), 1.0f)) * gz::kDeg2Rad;
+    coord_[static_cast<size_t>(i)] = s;
+    sin_gamma_[static_cast<size_t>(i)] = std::sin(g);
+    cos_gamma_[static_cast<size_t>(i)] = std::cos(g);
+  }
+}
+
+Vec3 HeadShape::TexelDirections::At(int x, int y) const {
+  // DirectionAt, taken apart: the square's larger coordinate alone sets the angle from the
+  // face's centre (tabled per texel index), and the ratio of the two the direction around it.
+  const float sx = coord_[static_cast<size_t>(x)], sy = coord_[static_cast<size_t>(y)];
+  if (std::fabs(sx) < 1e-9f && std::fabs(sy) < 1e-9f) return {0.0f, 0.0f, -1.0f};
+  Vec2 around;
+  size_t major;
+  if (std::fabs(sx) > std::fabs(sy)) {
+    around = QuarterTurn()(sy / sx) * gz::Sign(sx);
+    major = static_cast<size_t>(x);
+  } else {
+    const Vec2 q = QuarterTurn()(sx / sy);
+    around = Vec2{q.y, q.x} * gz::Sign(sy);
+    major = static_cast<size_t>(y);
+  }
+  const float sg = sin_gamma_[major];
+  return {sg * around.x, sg * around.y, -cos_gamma_[major]};
 }
 
 }  // namespace grimzel

@@ -17,6 +17,8 @@
 // The angle maps evenly to the distance from the centre of a disc, which is then stretched to
 // the square with an area-keeping map, so brush stamps keep their size across the face.
 
+#include <vector>
+
 #include "content/characters/character_def.h"
 #include "engine/math/vec.h"
 
@@ -29,6 +31,8 @@ class HeadShape {
   // ---- The surface -----------------------------------------------------------------------
   // Distance from the centre to the surface along a direction (need not be unit length).
   float RadiusAlong(gz::Vec3 direction) const;
+  // The same for a direction already of unit length (a picture's texels ask a million times).
+  float RadiusAlongUnit(gz::Vec3 unit_direction) const;
   gz::Vec3 SurfacePoint(gz::Vec3 direction) const;
   // The outward unit normal of the surface at (or near) a point.
   gz::Vec3 Normal(gz::Vec3 point) const;
@@ -45,6 +49,19 @@ class HeadShape {
   static gz::Vec3 DirectionAt(gz::Vec2 uv);
   // Angle of a direction from the face's centre, in degrees (0 at the middle of the face).
   static float AngleFromFront(gz::Vec3 direction);
+
+  // DirectionAt for the texel centres of a `size` × `size` picture, with the sines and cosines
+  // it needs tabled once: a picture asks for a million of them. At(x, y) takes texel indices
+  // from 0 to `size` (one past the last texel: its far edge).
+  class TexelDirections {
+   public:
+    explicit TexelDirections(int size);
+    gz::Vec3 At(int x, int y) const;
+
+   private:
+    std::vector<float> coord_;  // a texel index's coordinate on the square [-1, 1]
+    std::vector<float> sin_gamma_, cos_gamma_;
+  };
 
  private:
   HeadShapeDef def_;

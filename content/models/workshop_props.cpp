@@ -1,5 +1,6 @@
 #include "content/models/workshop_props.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -45,15 +46,29 @@ std::shared_ptr<gz::Texture2D> MakeBackdropTexture(const Palette& colours) {
     const Color bottom = Mix(colours.backdrop_bottom, tints[p], 0.3f);
     for (int y = 0; y < kHeight; ++y) {
       const float v = static_cast<float>(y) / (kHeight - 1);
-      const Color row = Mix(bottom, top, SmoothStep(0.0f, 1.0f, v));
-      for (int x = 0; x < kPanelWidth; ++x) {
+      Color row = Mix(bottom, top, SmoothStep(0.0f, 1.0f, v));
+      row.a = 1.0f;
+      // The row's gradient colour goes down in one fill; only the texels some bubble covers
+      // (the span of x where this row crosses it) are worked out one by one.
+      image.FillRect({p * kPanelWidth, y, kPanelWidth, 1}, row);
+      int from = kPanelWidth, to = 0;
+      for (const Bubble& b : bubbles) {
+        const float dy = static_cast<float>(y) - b.at.y;
+        if (std::fabs(dy) >= b.radius) continue;
+        const float dx = std::sqrt(b.radius * b.radius - dy * dy);
+        from = std::min(from, std::max(0, static_cast<int>(std::floor(b.at.x - dx))));
+        to = std::max(to, std::min(kPanelWidth, static_cast<int>(std::ceil(b.at.x + dx)) + 1));
+      }
+      for (int x = from; x < to; ++x) {
         Color c = row;
         for (const Bubble& b : bubbles) {
-          const float d = Vec2::Distance({static_cast<float>(x), static_cast<float>(y)}, b.at);
-          const float inside = SmoothStep(b.radius, b.radius - 2.0f, d);
+          // Only the bubble's 2-texel soft rim needs the distance itself.
+          const float d2 = Vec2{static_cast<float>(x) - b.at.x, static_cast<float>(y) - b.at.y}.SqrLength();
+          if (d2 >= b.radius * b.radius) continue;
+          const float solid = b.radius - 2.0f;
+          const float inside = d2 <= solid * solid ? 1.0f : SmoothStep(b.radius, solid, std::sqrt(d2));
           if (inside > 0.0f) c = Mix(c, Color::White(), 0.28f * inside);
         }
-        c.a = 1.0f;
         image.SetPixel(p * kPanelWidth + x, y, c);
       }
     }

@@ -168,7 +168,9 @@ CharacterParts BuildCharacter(gz::Scene& s, const CharacterDef& c, const HeadSha
   face.rootBone = &head.transform();
   head.AddComponent<gz::MeshCollider>(face.sharedMesh()).FollowPose(&face);
   // The canvas starts from the face's picture (the material's texture) and shows through it.
-  head.AddComponent<gz::Paintable>();
+  // It takes that picture at Awake, so it is made 1 x 1 until then rather than as a blank
+  // full-size canvas that would only be filled and thrown away.
+  head.AddComponent<gz::Paintable>(gz::PaintableDef{.width = 1, .height = 1});
 
   // Face parts made in the head's space sit at its origin.
   const auto features = models::Toon("Features");

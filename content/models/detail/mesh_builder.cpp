@@ -65,14 +65,4 @@ int AddShape(gz::Mesh& mesh, std::string name, const std::vector<Vec3>& target) 
   return mesh.AddBlendShape(std::move(name), deltas, normal_deltas);
 }
 
-float SmoothStep(float edge0, float edge1, float x) {
-  const float t = gz::Clamp01((x - edge0) / (edge1 - edge0));
-  return t * t * (3.0f - 2.0f * t);
-}
-
-gz::Color Mix(gz::Color a, gz::Color b, float t) {
-  return {gz::LerpUnclamped(a.r, b.r, t), gz::LerpUnclamped(a.g, b.g, t),
-          gz::LerpUnclamped(a.b, b.b, t), gz::LerpUnclamped(a.a, b.a, t)};
-}
-
 }  // namespace grimzel::models

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math/color.h"
+#include "engine/math/mathf.h"
 #include "engine/math/vec.h"
 #include "engine/media/mesh.h"
 
@@ -59,7 +60,14 @@ int AddShape(gz::Mesh& mesh, std::string name, const std::vector<gz::Vec3>& targ
 std::vector<gz::Vec3> SmoothNormals(const gz::Mesh& mesh, const std::vector<gz::Vec3>& positions);
 
 // ---- Small shapes ------------------------------------------------------------------------
-float SmoothStep(float edge0, float edge1, float x);
-gz::Color Mix(gz::Color a, gz::Color b, float t);
+// Inline: the pictures call them for every texel.
+inline float SmoothStep(float edge0, float edge1, float x) {
+  const float t = gz::Clamp01((x - edge0) / (edge1 - edge0));
+  return t * t * (3.0f - 2.0f * t);
+}
+inline gz::Color Mix(gz::Color a, gz::Color b, float t) {
+  return {gz::LerpUnclamped(a.r, b.r, t), gz::LerpUnclamped(a.g, b.g, t),
+          gz::LerpUnclamped(a.b, b.b, t), gz::LerpUnclamped(a.a, b.a, t)};
+}
 
 }  // namespace grimzel::models

@@ -1,0 +1,94 @@
+// The face's picture and the texture layout it is painted in: the layout's two directions undo
+// each other, the painter's shortcuts (it works out only the tiles a spot can reach) give the
+// very picture the colour rule gives at every texel, and the spots land where they belong.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "content/characters/bramko.h"
+#include "content/models/face_picture.h"
+#include "content/models/head_shape.h"
+
+namespace grimzel::test {
+namespace {
+
+using gz::Vec2;
+using gz::Vec3;
+using models::FaceColours;
+
+// Across the whole picture bar its outermost frame (where the back of the head squeezes into
+// a few texels), through every quadrant and along both diagonals.
+TEST(FaceLayout, DirectionAtUndoesTextureCoordAcrossThePicture) {
+  for (int j = 0; j <= 48; ++j) {
+    for (int i = 0; i <= 48; ++i) {
+      const Vec2 uv{0.02f + 0.96f * static_cast<float>(i) / 48.0f,
+                    0.02f + 0.96f * static_cast<float>(j) / 48.0f};
+      const Vec3 d = HeadShape::DirectionAt(uv);
+      ASSERT_NEAR(d.Length(), 1.0f, 1e-5f) << gz::ToString(uv);
+      const Vec2 back = HeadShape::TextureCoord(d);
+      ASSERT_NEAR(back.x, uv.x, 1e-4f) << gz::ToString(uv);
+      ASSERT_NEAR(back.y, uv.y, 1e-4f) << gz::ToString(uv);
+    }
+  }
+}
+
+// What the colour rule gives at texel (x, y) of a `size` picture, worked out the long way.
+gz::Color RuleAt(const FaceColours& colours, const HeadShape& shape, int size, int x, int y) {
+  const Vec2 uv{(static_cast<float>(x) + 0.5f) / static_cast<float>(size),
+                (static_cast<float>(y) + 0.5f) / static_cast<float>(size)};
+  return colours.At(shape.SurfacePoint(HeadShape::DirectionAt(uv)));
+}
+
+// Every texel at a small size (where a tile spans much of a cheek) and every fourth row at the
+// game's size: a tile wrongly left as bare skin shows as a cut edge of blush or a lost freckle.
+TEST(FacePicture, EveryTexelIsTheColourRuleAtItsPointOfTheHead) {
+  const CharacterDef& c = Bramko();
+  const HeadShape shape(c.head);
+  const FaceColours colours(c);
+  for (const int size : {256, 1024}) {
+    const gz::Image picture = models::PaintFacePicture(c, size);
+    ASSERT_EQ(picture.Width(), size);
+    ASSERT_EQ(picture.Height(), size);
+    const int step = size > 256 ? 4 : 1;
+    for (int y = 0; y < size; y += step) {
+      for (int x = 0; x < size; ++x) {
+        gz::Image expected(1, 1, gz::PixelFormat::RGBA8, RuleAt(colours, shape, size, x, y));
+        ASSERT_EQ(std::memcmp(picture.PixelAt(x, y), expected.PixelAt(0, 0), 4), 0)
+            << "texel " << x << ", " << y << " of " << size;
+      }
+    }
+  }
+}
+
+TEST(FacePicture, SpotsColourTheCheeksAndTheRestIsSkin) {
+  const CharacterDef& c = Bramko();
+  const FaceColours colours(c);
+  constexpr int kSize = 512;
+  const gz::Image picture = models::PaintFacePicture(c, kSize);
+  auto texel = [&](Vec3 point) {
+    const Vec2 uv = HeadShape::TextureCoord(point);
+    return picture.GetPixel(static_cast<int>(uv.x * kSize), static_cast<int>(uv.y * kSize));
+  };
+  // The skin as the picture stores it, in bytes.
+  const gz::Color skin = gz::Image(1, 1, gz::PixelFormat::RGBA8, c.colours.skin).GetPixel(0, 0);
+  const std::vector<FaceColours::Spot> spots = colours.Spots();
+  ASSERT_GE(spots.size(), 4u);
+  int blushes = 0, freckles = 0;
+  for (const FaceColours::Spot& spot : spots) {
+    const gz::Color at = texel(spot.centre);
+    // Both blush and freckles take green out of the skin; the freckles take red too.
+    EXPECT_LT(at.g, skin.g - 0.05f) << gz::ToString(spot.centre);
+    if (at.r < skin.r - 0.05f) ++freckles; else ++blushes;
+  }
+  EXPECT_EQ(blushes, 2);
+  EXPECT_EQ(freckles, static_cast<int>(spots.size()) - 2);
+  // The middle of the face, the forehead, the back of the head: skin.
+  for (const Vec3 d : {Vec3{0, 0, -1}, Vec3{0, 0.8f, -0.6f}, Vec3{0.3f, 0.2f, 1.0f}})
+    EXPECT_EQ(texel(d), skin) << gz::ToString(d);
+}
+
+}  // namespace
+}  // namespace grimzel::test
