@@ -141,11 +141,14 @@ int RunApp(const AppOptions& options, Platform& platform, const AppSetup& setup)
     if (!shot)
       status = Fail(std::string("the ") + platform.Name() +
                     " platform draws nothing, so there is no screenshot; use --offscreen");
-    else if (!WritePngAtomic(options.screenshot, *shot))
-      status = Fail("could not write the screenshot '" + options.screenshot + "'");
+    else if (std::string why; !WritePngAtomic(options.screenshot, *shot, {}, &why))
+      status = Fail("could not write the screenshot '" + options.screenshot + "': " + why);
   }
-  if (!options.dump_scene.empty() && !WriteSceneDump(world, options.dump_scene))
-    status = Fail("could not write the scene dump '" + options.dump_scene + "'");
+  if (!options.dump_scene.empty()) {
+    std::string why;
+    if (!WriteSceneDump(world, options.dump_scene, &why))
+      status = Fail("could not write the scene dump '" + options.dump_scene + "': " + why);
+  }
   platform.Close();
   return status;
 }

@@ -126,13 +126,15 @@ std::vector<uint8_t> EncodePng(const Image& image, const PngEncodeOptions& optio
   return out;
 }
 
-bool WritePngAtomic(const std::string& path, const Image& image, const PngEncodeOptions& options) {
+bool WritePngAtomic(const std::string& path, const Image& image, const PngEncodeOptions& options,
+                    std::string* reason) {
   const std::vector<uint8_t> png = EncodePng(image, options);
   if (png.empty()) {
     Log::Error("WritePngAtomic: nothing written to '" + path + "' because encoding failed");
+    if (reason) *reason = "encoding failed";
     return false;
   }
-  return Files::WriteAtomic(path, std::span<const uint8_t>(png));
+  return Files::WriteAtomic(path, std::span<const uint8_t>(png), reason);
 }
 
 Image DecodePng(std::span<const uint8_t> png) {

@@ -26,9 +26,11 @@ struct PngEncodeOptions {
 // ---- Encoding ---------------------------------------------------------------------------
 // The PNG bytes of an RGBA8 (colour type 6) or RGB8 (colour type 2) image; empty on failure.
 std::vector<uint8_t> EncodePng(const Image& image, const PngEncodeOptions& options = {});
-// Encodes and writes atomically: a temporary file in the same folder is written, flushed to disk
-// and renamed over `path`, so a crash or a full disk leaves the old file whole. False on failure.
-bool WritePngAtomic(const std::string& path, const Image& image, const PngEncodeOptions& options = {});
+// Encodes and writes by the game's one file rule (Files::WriteAtomic): a crash or a full disk
+// leaves the old file whole, a symlink is written through. False on failure; with `reason`, a
+// failed write is not logged and `reason` says why.
+bool WritePngAtomic(const std::string& path, const Image& image, const PngEncodeOptions& options = {},
+                    std::string* reason = nullptr);
 
 // ---- Decoding ---------------------------------------------------------------------------
 // Any PNG (grey, palette, 16-bit, interlaced): pictures with alpha or a transparent colour come

@@ -114,10 +114,10 @@ std::string SceneDumpJson(World& world) {
   return j.str();
 }
 
-bool WriteSceneDump(World& world, const std::string& path) {
+bool WriteSceneDump(World& world, const std::string& path, std::string* reason) {
   // The game's one file rule: a dump through a link lands in its target, one to a pipe or a
   // terminal streams, and a failure keeps any earlier dump whole.
-  return Files::WriteAtomic(path, SceneDumpJson(world) + "\n");
+  return Files::WriteAtomic(path, SceneDumpJson(world) + "\n", reason);
 }
 
 std::optional<Vec2> ScreenPointOf(World& world, const std::string& path) {

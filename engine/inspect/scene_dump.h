@@ -27,7 +27,9 @@ void AddComponentDumper(ComponentDumper dumper);
 void AddSectionDumper(std::string name, SectionDumper dumper);
 
 std::string SceneDumpJson(World& world);
-bool WriteSceneDump(World& world, const std::string& path);
+// Written by the game's one file rule (Files::WriteAtomic); with `reason`, a failure is not
+// logged and `reason` says why.
+bool WriteSceneDump(World& world, const std::string& path, std::string* reason = nullptr);
 
 // The screen point of the active object at `path`, as the main camera sees it; for a UI element,
 // the centre of its rectangle where its canvas draws it. Nothing when there is no such object, or

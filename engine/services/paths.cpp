@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -71,8 +72,16 @@ std::string DataFolder() {
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) {
-    Log::Error("Cannot create the data folder " + folder + ": " + ec.message() +
-               ". Saving will fail; set GRIMZEL_DATA_DIR to a writable folder.");
+    // Every save asks for the folder again; the player needs to hear of it once per cause.
+    static std::mutex mutex;
+    static std::string reported;
+    const std::string cause = folder + ": " + ec.message();
+    std::lock_guard lock(mutex);
+    if (cause != reported) {
+      reported = cause;
+      Log::Error("Cannot create the data folder " + cause +
+                 ". Saving will fail; set GRIMZEL_DATA_DIR to a writable folder.");
+    }
   }
   return folder;
 }

@@ -79,8 +79,9 @@ TEST_F(AppOutputs, AFullDeviceEndsTheRunWithStatusTwoAndAMessage) {
     const auto [status, err] = Run(o);
     EXPECT_EQ(status, 2);
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
-    // The cause is said once, on stderr or in the log: no space left on the device.
-    EXPECT_NE((err + log.Text()).find("No space left"), std::string::npos) << err << log.Text();
+    // The cause is said once, on the status line: no space left on the device.
+    EXPECT_NE(err.find("No space left"), std::string::npos) << err;
+    EXPECT_FALSE(log.Contains("No space left")) << "said twice: " << log.Text();
     EXPECT_TRUE(IsCharacterDevice(full)) << "the device was replaced by a file";
   }
 }

@@ -33,6 +33,17 @@ TEST(Paths, DataFolderFollowsTheEnvironmentAndIsCreated) {
   EXPECT_TRUE(Files::Exists(home / ".local/share/grimzel"));
 }
 
+// Every save asks for the data folder; one that cannot be made is reported once, not at
+// every save.
+TEST(Paths, ADataFolderThatCannotBeMadeIsReportedOnce) {
+  TempDir home;
+  std::ofstream(home / "data") << "a file in the way";
+  ScopedEnv d("GRIMZEL_DATA_DIR", home / "data/grimzel");
+  LogCapture log;
+  for (int save = 0; save < 3; ++save) EXPECT_EQ(DataFolder(), home / "data/grimzel");
+  EXPECT_EQ(log.Count("Cannot create the data folder " + home / "data/grimzel"), 1) << log.Text();
+}
+
 TEST(Paths, ExternalRootFollowsTheEnvironmentThenTheUserDirsFile) {
   TempDir home;
   ScopedEnv h("HOME", home.path);
