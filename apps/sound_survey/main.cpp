@@ -5,7 +5,8 @@
 // tests/content/sounds.
 //
 //   build/apps/sound_survey/sound_survey                 the table
-//   build/apps/sound_survey/sound_survey --wav FOLDER    also one WAV file per row, to listen or cross-check
+//   build/apps/sound_survey/sound_survey --wav FOLDER    also one WAV file per row, to listen or
+//   cross-check
 
 #include <cctype>
 #include <cstdio>
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
       char* end = nullptr;
       def.max_loop_seconds = std::strtod(argv[++i], &end);
       if (*end != '\0' || !(def.max_loop_seconds > 0.0)) {
-        std::fprintf(stderr, "sound_survey: --max-loop-seconds wants a number of seconds above 0\n");
+        std::fprintf(stderr,
+                     "sound_survey: --max-loop-seconds wants a number of seconds above 0\n");
         return 2;
       }
     } else {

@@ -56,6 +56,13 @@ gz::Track Instrument(Wave wave, float gain, gz::Envelope envelope, std::string p
           .pattern = std::move(pattern)};
 }
 
+// A room's bed: held for as long as the ambience plays, swelling in over a second.
+gz::Layer Bed(gz::Layer layer) {
+  layer.length = kHeld;
+  layer.envelope = Swell(1.0f, 0.5f);
+  return layer;
+}
+
 void AddAmbience(gz::SoundBank& bank) {
   std::vector<gz::Track> tracks(7);
   tracks[kMakeupBells] =
@@ -102,41 +109,32 @@ void AddAmbience(gz::SoundBank& bank) {
 
   bank.Add({
       .path = std::string(sound_events::kAmbience),
-      .layers = {{.wave = Wave::PinkNoise,
-                  .gain = 0.05f,
-                  .length = kHeld,
-                  .envelope = Swell(1.0f, 0.5f),
-                  .filter = {.mode = SoundFilter::LowPass, .cutoff = 500.0f},
-                  .tremolo = {.rate = 0.15f, .depth = 0.5f}},
-                 {.wave = Wave::PinkNoise,
-                  .gain = 0.12f,
-                  .length = kHeld,
-                  .envelope = Swell(1.0f, 0.5f),
-                  .filter = {.mode = SoundFilter::BandPass, .cutoff = 1200.0f, .resonance = 0.7f},
-                  .tremolo = {.rate = 0.3f, .depth = 0.3f}},
-                 {.wave = Wave::Triangle,
-                  .pitch = NoteHz("C4"),
-                  .gain = 0.036f,
-                  .length = kHeld,
-                  .envelope = Swell(1.0f, 0.5f),
-                  .filter = {.mode = SoundFilter::LowPass, .cutoff = 900.0f},
-                  .vibrato = {.rate = 0.2f, .depth = 0.1f}},
-                 // The grimace room's bed: a soft rubbery hum that wobbles under the boings.
-                 {.wave = Wave::Triangle,
-                  .pitch = NoteHz("G4"),
-                  .gain = 0.05f,
-                  .length = kHeld,
-                  .envelope = Swell(1.0f, 0.5f),
-                  .filter = {.mode = SoundFilter::LowPass, .cutoff = 1200.0f},
-                  .vibrato = {.rate = 0.7f, .depth = 0.3f},
-                  .tremolo = {.rate = 0.4f, .depth = 0.4f}},
-                 // The photo room's bed: a little air, as in a quiet studio.
-                 {.wave = Wave::PinkNoise,
-                  .gain = 0.3f,
-                  .length = kHeld,
-                  .envelope = Swell(1.0f, 0.5f),
-                  .filter = {.mode = SoundFilter::BandPass, .cutoff = 1600.0f, .resonance = 0.7f},
-                  .tremolo = {.rate = 0.12f, .depth = 0.4f}}},
+      .layers =
+          {Bed({.wave = Wave::PinkNoise,
+                .gain = 0.05f,
+                .filter = {.mode = SoundFilter::LowPass, .cutoff = 500.0f},
+                .tremolo = {.rate = 0.15f, .depth = 0.5f}}),
+           Bed({.wave = Wave::PinkNoise,
+                .gain = 0.12f,
+                .filter = {.mode = SoundFilter::BandPass, .cutoff = 1200.0f, .resonance = 0.7f},
+                .tremolo = {.rate = 0.3f, .depth = 0.3f}}),
+           Bed({.wave = Wave::Triangle,
+                .pitch = NoteHz("C4"),
+                .gain = 0.036f,
+                .filter = {.mode = SoundFilter::LowPass, .cutoff = 900.0f},
+                .vibrato = {.rate = 0.2f, .depth = 0.1f}}),
+           // The grimace room's bed: a soft rubbery hum that wobbles under the boings.
+           Bed({.wave = Wave::Triangle,
+                .pitch = NoteHz("G4"),
+                .gain = 0.05f,
+                .filter = {.mode = SoundFilter::LowPass, .cutoff = 1200.0f},
+                .vibrato = {.rate = 0.7f, .depth = 0.3f},
+                .tremolo = {.rate = 0.4f, .depth = 0.4f}}),
+           // The photo room's bed: a little air, as in a quiet studio.
+           Bed({.wave = Wave::PinkNoise,
+                .gain = 0.3f,
+                .filter = {.mode = SoundFilter::BandPass, .cutoff = 1600.0f, .resonance = 0.7f},
+                .tremolo = {.rate = 0.12f, .depth = 0.4f}})},
       .sequence = {.tempo = 80.0f, .steps_per_beat = 4, .length = 32, .tracks = std::move(tracks)},
       .loop = true,
       .fade_out = 1.0f,

@@ -137,7 +137,8 @@ std::vector<TopTwo> WindowTops(const std::vector<float>& d, int64_t width) {
 
 }  // namespace
 
-// ---- Levels ---------------------------------------------------------------------------------------
+// ---- Levels
+// ---------------------------------------------------------------------------------------
 
 float AmplitudeToDb(float amplitude) {
   if (!(amplitude > 0.0f)) return kSilenceDb;
@@ -159,12 +160,14 @@ float MomentaryLoudnessMax(std::span<const float> interleaved) {
   for (int c = 0; c < kAudioChannels; ++c) {
     Biquad shelf = ShelfStage(), high_pass = HighPassStage();
     for (int64_t i = 0; i < frames; ++i) {
-      const double y = high_pass.Process(shelf.Process(interleaved[static_cast<size_t>(i * 2 + c)]));
+      const double y =
+          high_pass.Process(shelf.Process(interleaved[static_cast<size_t>(i * 2 + c)]));
       blocks[static_cast<size_t>(i / kBlock)] += y * y;
     }
   }
   double loudest = 0.0;
-  const size_t windows = blocks.size() > kBlocksPerWindow ? blocks.size() - kBlocksPerWindow + 1 : 1;
+  const size_t windows =
+      blocks.size() > kBlocksPerWindow ? blocks.size() - kBlocksPerWindow + 1 : 1;
   for (size_t w = 0; w < windows; ++w) {
     double sum = 0.0;
     for (size_t b = w; b < std::min(blocks.size(), w + kBlocksPerWindow); ++b) sum += blocks[b];
@@ -173,7 +176,8 @@ float MomentaryLoudnessMax(std::span<const float> interleaved) {
   return static_cast<float>(LoudnessOf(loudest / static_cast<double>(kBlock * kBlocksPerWindow)));
 }
 
-// ---- Bands ----------------------------------------------------------------------------------------
+// ---- Bands
+// ----------------------------------------------------------------------------------------
 
 BandShares MeasureBands(std::span<const float> interleaved, float low_hz, float high_hz) {
   constexpr int64_t kSize = 4096;  // 11.7 Hz a bin
@@ -219,7 +223,8 @@ BandShares MeasureBands(std::span<const float> interleaved, float low_hz, float 
   return {.low = static_cast<float>(low / total), .high = static_cast<float>(high / total)};
 }
 
-// ---- Near silence ---------------------------------------------------------------------------------
+// ---- Near silence
+// ---------------------------------------------------------------------------------
 
 QuietStretches MeasureQuiet(std::span<const float> interleaved, float threshold_dbfs) {
   constexpr int64_t kBlock = kFramesPerSecond / 100;
@@ -244,7 +249,8 @@ QuietStretches MeasureQuiet(std::span<const float> interleaved, float threshold_
           .longest_seconds = static_cast<double>(longest) / kFramesPerSecond};
 }
 
-// ---- Clicks ---------------------------------------------------------------------------------------
+// ---- Clicks
+// ---------------------------------------------------------------------------------------
 
 int CountClicks(std::span<const float> interleaved) {
   const int64_t frames = FrameCount(interleaved);
@@ -257,8 +263,8 @@ int CountClicks(std::span<const float> interleaved) {
       const float jump = d[static_cast<size_t>(i)];
       if (jump < kAudibleJump) continue;
       const int64_t before = i - kJumpReach, after = i + kJumpOwnFrames + 1;
-      TopTwo near = before >= 0 ? around[static_cast<size_t>(before)]
-                                : TopOver(d, 0, i - kJumpOwnFrames - 1);
+      TopTwo near =
+          before >= 0 ? around[static_cast<size_t>(before)] : TopOver(d, 0, i - kJumpOwnFrames - 1);
       if (after < frames) near.Add(around[static_cast<size_t>(after)]);
       if (jump > kClickRatio * near.second) at.push_back(i);
     }
@@ -290,7 +296,8 @@ float JumpRatioAt(std::span<const float> interleaved, int64_t frame) {
   return ratio;
 }
 
-// ---- Everything -----------------------------------------------------------------------------------
+// ---- Everything
+// -----------------------------------------------------------------------------------
 
 SoundMeasurement MeasureSound(std::span<const float> interleaved) {
   return {.seconds = static_cast<double>(FrameCount(interleaved)) / kFramesPerSecond,

@@ -41,8 +41,8 @@ BandShares MeasureBands(std::span<const float> interleaved, float low_hz = 300.0
 
 // ---- Near silence ---------------------------------------------------------------------------
 struct QuietStretches {
-  float share = 0.0f;             // part of the time (0..1) in 10 ms blocks below the threshold
-  double longest_seconds = 0.0;   // the longest unbroken run of them
+  float share = 0.0f;            // part of the time (0..1) in 10 ms blocks below the threshold
+  double longest_seconds = 0.0;  // the longest unbroken run of them
 };
 QuietStretches MeasureQuiet(std::span<const float> interleaved, float threshold_dbfs = -60.0f);
 

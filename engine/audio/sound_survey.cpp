@@ -102,7 +102,8 @@ SurveyRow SurveyOne(const Setting& s, std::string varied, const SurveyDef& def) 
     row.values.push_back({event.parameters[i].name, s.values[i]});
   row.sound = MeasureSound(out);
   if (event.loop) {
-    const size_t settled = static_cast<size_t>(detail::SamplesOf(def.settle_seconds)) * kAudioChannels;
+    const size_t settled =
+        static_cast<size_t>(detail::SamplesOf(def.settle_seconds)) * kAudioChannels;
     if (settled < out.size()) row.sound.quiet = MeasureQuiet(std::span(out).subspan(settled));
     for (int64_t seam : SeamFrames(event, static_cast<int64_t>(out.size()) / kAudioChannels)) {
       ++row.seams;
@@ -216,8 +217,8 @@ std::string FormatSurvey(const std::vector<SurveyRow>& rows, const BusyMix& mix)
   std::string text;
   char line[256];
   std::snprintf(line, sizeof line, "%-22s %-16s %6s %6s %6s %6s %5s %5s %5s %6s %5s\n", "event",
-                "parameters", "len s", "peak", "LUFS-M", "quiet", "gap s", "<300", ">6k",
-                "clicks", "seam");
+                "parameters", "len s", "peak", "LUFS-M", "quiet", "gap s", "<300", ">6k", "clicks",
+                "seam");
   text += line;
   for (const SurveyRow& r : rows) {
     const SoundMeasurement& m = r.sound;
@@ -225,19 +226,18 @@ std::string FormatSurvey(const std::vector<SurveyRow>& rows, const BusyMix& mix)
     if (r.seams > 0) std::snprintf(seam, sizeof seam, "%.2f", static_cast<double>(r.seam_jump));
     std::snprintf(line, sizeof line,
                   "%-22s %-16s %6.2f %6.1f %6.1f %5.0f%% %5.2f %4.0f%% %4.0f%% %6d %5s\n",
-                  ShortPath(r.path).c_str(), r.varied.empty() ? "-" : r.varied.c_str(),
-                  m.seconds, static_cast<double>(m.peak_dbfs),
-                  static_cast<double>(m.loudness_max), 100.0 * m.quiet.share,
-                  m.quiet.longest_seconds, 100.0 * m.bands.low, 100.0 * m.bands.high, m.clicks,
-                  seam);
+                  ShortPath(r.path).c_str(), r.varied.empty() ? "-" : r.varied.c_str(), m.seconds,
+                  static_cast<double>(m.peak_dbfs), static_cast<double>(m.loudness_max),
+                  100.0 * m.quiet.share, m.quiet.longest_seconds, 100.0 * m.bands.low,
+                  100.0 * m.bands.high, m.clicks, seam);
     text += line;
   }
   std::snprintf(line, sizeof line,
                 "busy mix (loudest over %s): %d sounds in %.1f s, peak %.1f dBFS, %.1f LUFS-M; "
                 "limiter on %lld frames, %d clicks\n",
-                mix.bed.empty() ? "no bed" : ShortPath(mix.bed).c_str(), mix.sounds, mix.seconds, static_cast<double>(mix.peak_dbfs),
-                static_cast<double>(mix.loudness_max), static_cast<long long>(mix.limited_frames),
-                mix.clicks);
+                mix.bed.empty() ? "no bed" : ShortPath(mix.bed).c_str(), mix.sounds, mix.seconds,
+                static_cast<double>(mix.peak_dbfs), static_cast<double>(mix.loudness_max),
+                static_cast<long long>(mix.limited_frames), mix.clicks);
   text += line;
   return text;
 }

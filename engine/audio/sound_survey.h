@@ -40,7 +40,7 @@ struct SurveyDef {
   // second is not a silent room.
   double settle_seconds = 1.0;
   double busy_tap_seconds = 0.1;  // between two one-shots of the busy mix
-  bool keep_samples = false;  // keep each row's render (to write it out and listen)
+  bool keep_samples = false;      // keep each row's render (to write it out and listen)
 };
 
 struct SurveyRow {
@@ -49,8 +49,8 @@ struct SurveyRow {
   std::string varied;                       // "Room=3"; empty for an event without parameters
   bool loop = false;
   SoundMeasurement sound;
-  int seams = 0;           // seams checked (loops only)
-  float seam_jump = 0.0f;  // the largest JumpRatioAt over them: near or below 1 is seamless
+  int seams = 0;               // seams checked (loops only)
+  float seam_jump = 0.0f;      // the largest JumpRatioAt over them: near or below 1 is seamless
   std::vector<float> samples;  // the render, interleaved, with SurveyDef::keep_samples
 };
 

@@ -49,8 +49,8 @@ bool IsRoom(const SurveyRow& r) {
   return r.path == paths::kAmbience && r.varied.rfind("Room=", 0) == 0;
 }
 bool IsFace(const SurveyRow& r) {
-  for (std::string_view face : {paths::kEar, paths::kNose, paths::kEyelid, paths::kEyebrow,
-                                paths::kMouth})
+  for (std::string_view face :
+       {paths::kEar, paths::kNose, paths::kEyelid, paths::kEyebrow, paths::kMouth})
     if (r.path == face) return true;
   return false;
 }
@@ -63,9 +63,9 @@ bool IsToolLoop(const SurveyRow& r) {
 TEST(SoundLevelsTest, TheSurveyCoversEveryEventTheGamePlays) {
   const Survey& s = TheSurvey();
   for (std::string_view path : paths::kAll)
-    EXPECT_TRUE(std::any_of(s.rows.begin(), s.rows.end(),
-                            [&](const SurveyRow& r) { return r.path == path; }))
-        << path;
+    EXPECT_TRUE(std::any_of(s.rows.begin(), s.rows.end(), [&](const SurveyRow& r) {
+      return r.path == path;
+    })) << path;
   EXPECT_EQ(std::count_if(s.rows.begin(), s.rows.end(), IsRoom), 5);
 }
 
@@ -87,8 +87,10 @@ TEST(SoundLevelsTest, EachGroupSitsAtItsLevel) {
     std::function<bool(const SurveyRow&)> member;
     float level;
   } groups[] = {
-      {"one-shots", IsOneShot, kOneShotLoudness},  {"face", IsFace, kFaceLoudness},
-      {"tool loops", IsToolLoop, kToolLoopLoudness}, {"music", IsMusic, kMusicLoudness},
+      {"one-shots", IsOneShot, kOneShotLoudness},
+      {"face", IsFace, kFaceLoudness},
+      {"tool loops", IsToolLoop, kToolLoopLoudness},
+      {"music", IsMusic, kMusicLoudness},
       {"rooms", IsRoom, kRoomLoudness},
   };
   for (const Group& g : groups) {

@@ -48,8 +48,8 @@ TEST(SoundAnalysisTest, LoudnessOfReferenceTonesFollowsTheStandard) {
       {"1 kHz at -40 dBFS", Make(3.0, Sine(1000, -40)), -40.0f},
       {"left channel only", Make(3.0, Sine(1000, -23), [](double) { return 0.0; }), -26.0f},
       // 100 ms in a 400 ms window: a quarter of the energy, 6 dB down.
-      {"100 ms burst", Make(2.0, [](double t) {
-         return t >= 1.0 && t < 1.1 ? Sine(1000, -23)(t) : 0.0; }), -29.0f},
+      {"100 ms burst",
+       Make(2.0, [](double t) { return t >= 1.0 && t < 1.1 ? Sine(1000, -23)(t) : 0.0; }), -29.0f},
       // A sound shorter than a window is measured against the silence after it.
       {"200 ms sound alone", Make(0.2, Sine(1000, -23)), -26.0f},
   };
@@ -73,8 +73,8 @@ TEST(SoundAnalysisTest, BandSharesSplitTheEnergyAtTheirEdges) {
       {"1 kHz", Make(1.0, Sine(1000, -20)), 0.0f, 0.0f},
       {"9 kHz", Make(1.0, Sine(9000, -20)), 0.0f, 1.0f},
       {"80 ms of 150 Hz", Make(0.08, Sine(150, -20)), 1.0f, 0.0f},
-      {"100 Hz and 1 kHz, equal", Make(1.0, [](double t) {
-         return Sine(100, -20)(t) + Sine(1000, -20)(t); }), 0.5f, 0.0f},
+      {"100 Hz and 1 kHz, equal",
+       Make(1.0, [](double t) { return Sine(100, -20)(t) + Sine(1000, -20)(t); }), 0.5f, 0.0f},
       {"100 Hz left, 9 kHz right", Make(1.0, Sine(100, -20), Sine(9000, -20)), 0.5f, 0.5f},
   };
   for (const Case& c : cases) {
@@ -107,20 +107,32 @@ TEST(SoundAnalysisTest, ClicksAreJumpsBeyondWhatTheSignalDoesAroundThem) {
   } cases[] = {
       {"clean sine", Make(1.0, Sine(440, -6)), 0},
       // A saw jumps its whole height every period: that is its band, not a click.
-      {"saw at 110 Hz", Make(1.0, [](double t) {
-         const double p = t * 110.0;
-         return 0.4 * (2.0 * (p - std::floor(p)) - 1.0); }), 0},
+      {"saw at 110 Hz",
+       Make(1.0,
+            [](double t) {
+              const double p = t * 110.0;
+              return 0.4 * (2.0 * (p - std::floor(p)) - 1.0);
+            }),
+       0},
       {"white noise", noise, 0},
-      {"sine cut off at its crest", Make(1.0, [](double t) {
-         return t < 0.500568 ? Sine(440, -6)(t) : 0.0; }), 1},
-      {"gain that steps", Make(1.0, [](double t) {
-         return (t < 0.3 ? 0.2 : 0.6) * std::sin(kTwoPi * 440.0 * t + 1.0); }), 1},
-      {"two cuts 0.5 ms apart are one click", Make(1.0, [](double t) {
-         return t < 0.5 || t >= 0.5005 ? Sine(440, -6)(t + 0.0005) : 0.0; }), 1},
-      {"a drop-out of 5 ms", Make(1.0, [](double t) {
-         return t < 0.5 || t >= 0.505 ? Sine(440, -6)(t + 0.0003) : 0.0; }), 2},
-      {"cut, return, cut", Make(1.0, [](double t) {
-         return t < 0.3 || (t >= 0.5 && t < 0.7) ? Sine(440, -6)(t + 0.0003) : 0.0; }), 3},
+      {"sine cut off at its crest",
+       Make(1.0, [](double t) { return t < 0.500568 ? Sine(440, -6)(t) : 0.0; }), 1},
+      {"gain that steps",
+       Make(1.0,
+            [](double t) { return (t < 0.3 ? 0.2 : 0.6) * std::sin(kTwoPi * 440.0 * t + 1.0); }),
+       1},
+      {"two cuts 0.5 ms apart are one click",
+       Make(1.0, [](double t) { return t < 0.5 || t >= 0.5005 ? Sine(440, -6)(t + 0.0005) : 0.0; }),
+       1},
+      {"a drop-out of 5 ms",
+       Make(1.0, [](double t) { return t < 0.5 || t >= 0.505 ? Sine(440, -6)(t + 0.0003) : 0.0; }),
+       2},
+      {"cut, return, cut",
+       Make(1.0,
+            [](double t) {
+              return t < 0.3 || (t >= 0.5 && t < 0.7) ? Sine(440, -6)(t + 0.0003) : 0.0;
+            }),
+       3},
       // Below -60 dBFS nothing is heard, whatever the shape.
       {"tiny step", Make(1.0, [](double t) { return t < 0.5 ? 0.0 : 0.0005; }), 0},
   };
@@ -131,9 +143,8 @@ TEST(SoundAnalysisTest, JumpRatioTellsASeamFromTheWaveformsOwnSteps) {
   const std::vector<float> smooth = Make(0.2, Sine(440, -6));
   EXPECT_LT(JumpRatioAt(smooth, 4800), 1.05f);
   // The same tone restarting from phase 0 at 0.1 s, as a badly joined loop would.
-  const std::vector<float> seam = Make(0.2, [](double t) {
-    return Sine(440, -6)(t < 0.1 ? t + 0.0007 : t - 0.1);
-  });
+  const std::vector<float> seam =
+      Make(0.2, [](double t) { return Sine(440, -6)(t < 0.1 ? t + 0.0007 : t - 0.1); });
   EXPECT_GT(JumpRatioAt(seam, 4800), 3.0f);
   EXPECT_EQ(JumpRatioAt(seam, -1), 0.0f);
   EXPECT_EQ(JumpRatioAt(seam, 1 << 20), 0.0f);

@@ -30,22 +30,27 @@ TEST(SoundSurveyTest, UsefulValuesFollowWhatAParameterDrives) {
     std::vector<float> values;
   } cases[] = {
       {"select: each value",
-       {.name = "Room", .min = 1, .max = 3, .initial = 1,
+       {.name = "Room",
+        .min = 1,
+        .max = 3,
+        .initial = 1,
         .drives = {{.drive = Drive::Select, .layer = 0, .value = 3},
                    {.drive = Drive::Select, .layer = 1, .value = 1}}},
        {1, 3}},
-      {"gate: open",
-       {.name = "On", .drives = {{.drive = Drive::Gate, .value = 0.5f}}},
-       {1}},
+      {"gate: open", {.name = "On", .drives = {{.drive = Drive::Gate, .value = 0.5f}}}, {1}},
       {"pitch: ends and start",
-       {.name = "Size", .min = 1, .max = 3, .initial = 2,
+       {.name = "Size",
+        .min = 1,
+        .max = 3,
+        .initial = 2,
         .drives = {{.drive = Drive::Pitch, .at_min = 7, .at_max = -7}}},
        {1, 2, 3}},
       {"volume to 0: that end left out",
        {.name = "Off", .drives = {{.drive = Drive::Volume, .at_min = 1, .at_max = 0}}},
        {0}},
       {"volume to 0 at the start: the start stays",
-       {.name = "Fade", .initial = 0,
+       {.name = "Fade",
+        .initial = 0,
         .drives = {{.drive = Drive::Volume, .at_min = 0, .at_max = 1}}},
        {0, 1}},
   };
@@ -59,14 +64,17 @@ TEST(SoundSurveyTest, UsefulValuesFollowWhatAParameterDrives) {
 TEST(SoundSurveyTest, RendersOneRowPerSettingAndMeasuresIt) {
   SoundBank bank;
   bank.Add({.path = "event:/Pop",
-            .layers = {{.pitch = 880.0f, .gain = 0.4f, .length = 0.1f,
-                        .envelope = {.release = 0.05f}}}});
-  bank.Add(Tone("event:/Rooms",
-                {{.name = "Room", .min = 1, .max = 2, .initial = 1,
-                  .drives = {{.drive = Drive::Select, .layer = 0, .value = 1},
-                             {.drive = Drive::Select, .layer = 1, .value = 2}}},
-                 {.name = "Dim", .drives = {{.drive = Drive::Volume, .at_min = 1,
-                                             .at_max = 0.5f}}}}));
+            .layers = {
+                {.pitch = 880.0f, .gain = 0.4f, .length = 0.1f, .envelope = {.release = 0.05f}}}});
+  bank.Add(
+      Tone("event:/Rooms",
+           {{.name = "Room",
+             .min = 1,
+             .max = 2,
+             .initial = 1,
+             .drives = {{.drive = Drive::Select, .layer = 0, .value = 1},
+                        {.drive = Drive::Select, .layer = 1, .value = 2}}},
+            {.name = "Dim", .drives = {{.drive = Drive::Volume, .at_min = 1, .at_max = 0.5f}}}}));
   bank.Add({.path = "event:/Tune",
             .sequence = {.tempo = 120.0f,
                          .tracks = {{.instrument = {.wave = Wave::Triangle, .pitch = 500.0f},
@@ -76,9 +84,9 @@ TEST(SoundSurveyTest, RendersOneRowPerSettingAndMeasuresIt) {
   std::vector<std::string> names;
   for (const SurveyRow& r : rows) names.push_back(r.path + " " + r.varied);
   // Room=1 and Dim=0 are the same setting: it appears once.
-  EXPECT_EQ(names, (std::vector<std::string>{"event:/Pop ", "event:/Rooms Room=1",
-                                             "event:/Rooms Room=2", "event:/Rooms Dim=1",
-                                             "event:/Tune "}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"event:/Pop ", "event:/Rooms Room=1", "event:/Rooms Room=2",
+                                      "event:/Rooms Dim=1", "event:/Tune "}));
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_NEAR(rows[0].sound.seconds, 0.15, 0.01);  // a one-shot to its very end
   EXPECT_FALSE(rows[0].loop);
@@ -101,7 +109,9 @@ TEST(SoundSurveyTest, ABusyMixReportsTheLimiterWhenTooMuchPlaysAtOnce) {
     const float gain = bank == &loud ? 1.0f : 0.02f;
     for (int i = 0; i < 6; ++i)
       bank->Add({.path = "event:/Shot" + std::to_string(i),
-                 .layers = {{.wave = Wave::Triangle, .pitch = 300.0f + 70.0f * i, .gain = gain,
+                 .layers = {{.wave = Wave::Triangle,
+                             .pitch = 300.0f + 70.0f * i,
+                             .gain = gain,
                              .length = 0.4f}}});
     bank->Add({.path = "event:/Music",
                .sequence = {.tempo = 120.0f,
