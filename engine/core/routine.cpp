@@ -1,5 +1,6 @@
 #include "engine/core/routine.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/component.h"
@@ -29,16 +30,25 @@ Routine::~Routine() {
 
 namespace detail {
 
+namespace {
+// A wait of NaN seconds would never end; it waits for the next frame instead.
+double WaitSeconds(float seconds, const char* wait) {
+  if (!std::isnan(seconds)) return seconds;
+  Log::Warning(std::string(wait) + ": the time to wait is not a number; the routine resumes in the next frame");
+  return 0.0;
+}
+}  // namespace
+
 RoutinePromise::Suspend RoutinePromise::await_transform(WaitForSeconds w) {
   wait = WaitKind::Seconds;
-  until = self->scheduler->ScaledNow() + static_cast<double>(w.seconds);
+  until = self->scheduler->ScaledNow() + WaitSeconds(w.seconds, "WaitForSeconds");
   self->issued_frame = self->scheduler->IssueFrame();
   return {false};
 }
 
 RoutinePromise::Suspend RoutinePromise::await_transform(WaitForSecondsRealtime w) {
   wait = WaitKind::Realtime;
-  until = self->scheduler->RealNow() + static_cast<double>(w.seconds);
+  until = self->scheduler->RealNow() + WaitSeconds(w.seconds, "WaitForSecondsRealtime");
   self->issued_frame = self->scheduler->IssueFrame();
   return {false};
 }

@@ -14,7 +14,7 @@ using detail::WaitKind;
 
 RoutineScheduler::~RoutineScheduler() { StopAll(); }
 
-double RoutineScheduler::ScaledNow() const { return world_.time().time; }
+double RoutineScheduler::ScaledNow() const { return world_.time().timeAsDouble; }
 double RoutineScheduler::RealNow() const { return world_.time().realtimeSinceStartup; }
 int64_t RoutineScheduler::Frame() const { return world_.time().frameCount; }
 int64_t RoutineScheduler::IssueFrame() const {

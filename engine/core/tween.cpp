@@ -1,6 +1,7 @@
 #include "engine/core/tween.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -21,6 +22,11 @@ Color LerpAny<Color>(const Color& a, const Color& b, float t) {
   return t == 1.0f ? b : Color::LerpUnclamped(a, b, t);
 }
 float& AxisOf(Vec3& v, Axis a) { return a == Axis::X ? v.x : (a == Axis::Y ? v.y : v.z); }
+
+// Cycles one advance walks at most. A cycle far shorter than the frame (or a frame after a
+// stall) would otherwise run the tween's callbacks thousands of times in one go; the cycles
+// skipped in between would only be overwritten by the last one.
+constexpr int kMaxCyclesPerAdvance = 64;
 }  // namespace
 
 TweenHandle Tweens::Add(const Object* bound, TweenDef def, std::function<void()> capture,
@@ -29,7 +35,12 @@ TweenHandle Tweens::Add(const Object* bound, TweenDef def, std::function<void()>
   e.uid = next_uid_++;
   e.bound = bound ? bound->Life() : nullptr;
   e.def = std::move(def);
-  if (e.def.duration < 0.0f) e.def.duration = 0.0f;
+  if (std::isnan(e.def.duration) || std::isnan(e.def.delay))
+    Log::Warning("Tween" + (e.def.id.empty() ? std::string() : " '" + e.def.id + "'") +
+                 ": its duration or delay is not a number; it counts as 0");
+  // Negative or NaN: none. An infinite one is allowed: that tween never ends.
+  if (!(e.def.duration >= 0.0f)) e.def.duration = 0.0f;
+  if (!(e.def.delay >= 0.0f)) e.def.delay = 0.0f;
   e.capture = std::move(capture);
   e.apply = std::move(apply);
   entries_.push_back(std::move(e));
@@ -141,7 +152,29 @@ void Tweens::RunCallback(const std::function<void()>& fn, const char* what) {
   }
 }
 
+bool Tweens::SkipWholeCycles(Entry& e) {
+  const double d = e.def.duration;
+  const double elapsed = std::max(0.0, e.elapsed);
+  const double whole = std::floor(elapsed / d);
+  if (e.def.loops >= 0) {
+    const int left = std::max(1, e.def.loops) - e.cycle;
+    if (whole >= left) {
+      // The last cycle ends in this advance: it runs once more, writes the target and completes.
+      e.cycle = std::max(1, e.def.loops) - 1;
+      e.elapsed = d;
+      return true;
+    }
+    e.cycle += static_cast<int>(whole);
+  } else {
+    e.cycle = (e.cycle + static_cast<int>(std::fmod(whole, 2.0))) % 2;
+  }
+  e.elapsed = std::fmod(elapsed, d);
+  return false;
+}
+
 void Tweens::Advance(float dt, float unscaled_dt) {
+  if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
+  if (!std::isfinite(unscaled_dt) || unscaled_dt < 0.0f) unscaled_dt = 0.0f;
   advancing_ = true;
   const size_t count = entries_.size();  // tweens made during this pass start next frame
   for (size_t i = 0; i < count; ++i) {
@@ -171,10 +204,12 @@ void Tweens::Advance(float dt, float unscaled_dt) {
       RunCallback(e().def.on_play, "on_play");
       if (e().dead) continue;
     }
+    int cycles = 0;
+    bool settle = false;  // whole cycles were skipped: write where this advance ends, then stop
     for (;;) {
       const float d = e().def.duration;
       const bool cycle_done = e().elapsed + kTimeEpsilon >= d;
-      float k = d <= 0.0f ? 1.0f : std::clamp(e().elapsed / d, 0.0f, 1.0f);
+      float k = d <= 0.0f ? 1.0f : std::clamp(static_cast<float>(e().elapsed / d), 0.0f, 1.0f);
       const bool backwards = e().def.loop_mode == LoopMode::PingPong && (e().cycle % 2 == 1);
       float eased = cycle_done ? 1.0f : Evaluate(e().def.ease, k, e().def.shape);
       if (backwards) eased = 1.0f - eased;
@@ -192,9 +227,10 @@ void Tweens::Advance(float dt, float unscaled_dt) {
         }
       }
       RunCallback(e().def.on_update, "on_update");
-      if (e().dead || !cycle_done) break;
+      if (e().dead || !cycle_done || settle) break;
       e().cycle++;
       const bool endless = e().def.loops < 0;
+      if (endless) e().cycle %= 2;
       if (!endless && e().cycle >= std::max(1, e().def.loops)) {
         e().dead = true;
         RunCallback(e().def.on_complete, "on_complete");
@@ -202,6 +238,7 @@ void Tweens::Advance(float dt, float unscaled_dt) {
       }
       e().elapsed -= d;
       if (d <= 0.0f) break;  // an endless zero-length tween ticks once per frame
+      if (++cycles >= kMaxCyclesPerAdvance) settle = !SkipWholeCycles(e());
       if (e().elapsed < d) {
         // Next cycle starts this frame: write its current value too.
         continue;

@@ -105,10 +105,10 @@ class Tweens {
     TweenDef def;
     std::function<void()> capture;        // reads the start value
     std::function<void(float)> apply;     // writes lerp(start, target, eased)
-    float elapsed = 0.0f;
+    double elapsed = 0.0;  // a long delay summed in float would end late
     bool playing = false;
     bool dead = false;
-    int cycle = 0;
+    int cycle = 0;  // of an endless tween only its parity (the ping-pong leg) counts
   };
   TweenHandle Add(const Object* bound, TweenDef def, std::function<void()> capture,
                   std::function<void(float)> apply);
@@ -116,6 +116,9 @@ class Tweens {
   TweenHandle AddValue(const Object* bound, std::function<T()> get, std::function<void(T)> set,
                        T to, TweenDef def);
   void RunCallback(const std::function<void()>& fn, const char* what);
+  // Jumps over the whole cycles left in this advance, keeping the leg and the count. True when
+  // the tween's last cycle is due, which the advance then runs to completion.
+  static bool SkipWholeCycles(Entry& e);
   // Not killed, and its bound object (if any) not destroyed since the last advance.
   static bool Running(const Entry& e) { return !e.dead && !(e.bound && !e.bound->alive); }
 

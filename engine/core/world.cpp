@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/detail/execution_order.h"
@@ -160,14 +161,33 @@ void World::RunStarts() {
 
 // ---- The frame -----------------------------------------------------------------------
 
+void World::SetTimeScale(float scale) {
+  constexpr float kMaxTimeScale = 100.0f;
+  time_.timeScale = scale > 0.0f ? std::min(scale, kMaxTimeScale) : 0.0f;
+}
+
+void World::WarnBadStep(float dt) {
+  if (warned_bad_step_) return;  // a broken clock would say so every frame
+  warned_bad_step_ = true;
+  Log::Warning("World.Step: the frame time " + std::to_string(dt) +
+               " is not a finite number of seconds; the frame counts as no time. Check the "
+               "platform's clock.");
+}
+
 void World::Step(float dt) {
   g_current = this;
   in_frame_ = true;
-  if (dt < 0.0f) dt = 0.0f;
+  if (!std::isfinite(dt) || dt < 0.0f) {
+    // One NaN would stay in every clock for the rest of the session.
+    if (std::isnan(dt) || dt > 0.0f) WarnBadStep(dt);
+    dt = 0.0f;
+  }
   time_.unscaledDeltaTime = dt;
   time_.deltaTime = dt * time_.timeScale;
-  time_.time += time_.deltaTime;
-  time_.unscaledTime += dt;
+  time_.timeAsDouble += time_.deltaTime;
+  time_.unscaledTimeAsDouble += dt;
+  time_.time = static_cast<float>(time_.timeAsDouble);
+  time_.unscaledTime = static_cast<float>(time_.unscaledTimeAsDouble);
   if (config_.deterministic_clock) {
     time_.realtimeSinceStartup += dt;
   } else {
@@ -203,7 +223,8 @@ void World::Step(float dt) {
     time_.deltaTime = time_.fixedDeltaTime;
     RunPhase(fixed_update_, &Component::FixedUpdate, "FixedUpdate");
     RunSystems(FramePhase::FixedStep);
-    time_.fixedTime += time_.fixedDeltaTime;
+    time_.fixedTimeAsDouble += time_.fixedDeltaTime;
+    time_.fixedTime = static_cast<float>(time_.fixedTimeAsDouble);
     time_.inFixedStep = false;
   }
   time_.deltaTime = frame_dt;

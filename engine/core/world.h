@@ -61,7 +61,8 @@ class World {
   void Step(float dt);
   const Time& time() const { return time_; }
   Time& mutable_time() { return time_; }
-  void SetTimeScale(float scale) { time_.timeScale = scale < 0.0f ? 0.0f : scale; }
+  // Negative or not a number: 0 (time stands still). Infinite: 100, which is already absurd.
+  void SetTimeScale(float scale);
   void SetInputSource(InputSource* source) { input_source_ = source; }
   Input& input() { return input_; }
   Tweens& tweens() { return tweens_; }
@@ -172,7 +173,7 @@ class World {
   struct DelayedDestroy {
     std::shared_ptr<detail::Life> life;
     GameObject* object;
-    float at;
+    double at;  // on the scaled clock
   };
   struct PendingLoad {
     std::string name;
@@ -192,6 +193,7 @@ class World {
     World& world_;
   };
 
+  void WarnBadStep(float dt);
   void MakeLive(Component& c);
   void ActivateComponents(std::vector<Component*> batch);
   // Wakes or re-enables every component on the active objects of these trees.
@@ -244,6 +246,7 @@ class World {
   int building_ = 0;
   int hook_scope_depth_ = 0;
   bool quit_requested_ = false;
+  bool warned_bad_step_ = false;
   bool in_frame_ = false;
 };
 

@@ -161,7 +161,8 @@ void World::OnComponentEnabledChanged(Component& c, bool enabled) {
 void World::Destroy(GameObject& object, float delay) {
   if (!object.IsAlive()) return;
   if (delay > 0.0f) {
-    delayed_destroys_.push_back({object.Life(), &object, time_.time + delay});
+    // An endless delay (inf) never comes; NaN fails the test above and destroys at once.
+    delayed_destroys_.push_back({object.Life(), &object, time_.timeAsDouble + delay});
     return;
   }
   destroy_queue_.emplace_back(&object);
@@ -184,7 +185,7 @@ void World::ProcessDestroys() {
     auto& d = delayed_destroys_[i];
     if (!d.life->alive) {
       delayed_destroys_.erase(delayed_destroys_.begin() + static_cast<std::ptrdiff_t>(i));
-    } else if (time_.time + kTimeEpsilon >= d.at) {
+    } else if (time_.timeAsDouble + kTimeEpsilon >= d.at) {
       destroy_queue_.emplace_back(d.object);
       delayed_destroys_.erase(delayed_destroys_.begin() + static_cast<std::ptrdiff_t>(i));
     } else {

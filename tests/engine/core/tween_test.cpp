@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/ease.h"
 #include "tests/support/harness.h"
 
@@ -91,7 +93,9 @@ TEST(TweenTiming, EndsAndStartsInTheFrameThatReachesTheTime) {
     int play_frames, complete_frames;  // frames stepped until on_play, until on_complete
   } cases[] = {{0.02f, 0.0f, 0.1f, 1, 5},       {0.02f, 0.0f, 1.0f, 1, 50},
                {1.0f / 60.0f, 0.0f, 1.0f, 1, 60}, {0.02f, 0.1f, 0.2f, 5, 15},
-               {0.02f, 0.2f, 0.1f, 10, 15}};
+               {0.02f, 0.2f, 0.1f, 10, 15},
+               // An hour's delay: a float sum of the frames would be seconds late by then.
+               {1.0f / 60.0f, 3600.0f, 0.5f, 216000, 216030}};
   for (const auto& c : cases) {
     Harness h(c.dt);
     int frames = 0, played_at = -1, completed_at = -1;
@@ -102,6 +106,55 @@ TEST(TweenTiming, EndsAndStartsInTheFrameThatReachesTheTime) {
     for (frames = 1; frames <= c.complete_frames + 1; ++frames) h.Step();
     EXPECT_EQ(played_at, c.play_frames) << c.dt << " " << c.delay << " " << c.duration;
     EXPECT_EQ(completed_at, c.complete_frames) << c.dt << " " << c.delay << " " << c.duration;
+  }
+}
+
+// A cycle far shorter than the frame must not run its callbacks thousands of times a frame (or
+// for good, when it is shorter than the clock's rounding); the cycles it skips still count.
+TEST(TweenTiming, CyclesFarShorterThanTheFrameRunABoundedNumberOfTimesAndStillCount) {
+  const struct {
+    const char* what;
+    float duration;
+    int loops;
+    LoopMode mode;
+    int complete_frame;  // -1: endless
+    float value;         // after `frames` frames of 0.1 s
+    int frames;
+  } cases[] = {
+      {"endless, a ten-millionth of a second", 1e-7f, -1, LoopMode::Restart, -1, 1.0f, 3},
+      {"endless, below any float step", 1e-30f, -1, LoopMode::Restart, -1, 1.0f, 3},
+      // The frame ends a quarter into leg 1000 (forward), or into leg 999 (back).
+      {"ping-pong, on a forward leg", 0.1f / 1000.25f, -1, LoopMode::PingPong, -1, 0.25f, 1},
+      {"ping-pong, on a backward leg", 0.1f / 999.25f, -1, LoopMode::PingPong, -1, 0.75f, 1},
+      {"ten thousand loops over a second", 1e-4f, 10000, LoopMode::Restart, 10, 1.0f, 12},
+      {"a million loops within one frame", 1e-8f, 1000000, LoopMode::Restart, 1, 1.0f, 2},
+  };
+  for (const auto& c : cases) {
+    Harness h(0.1f);
+    int frame = 0, updates_this_frame = 0, most_updates = 0, completed = 0, completed_at = -1;
+    float value = -1.0f;
+    h.world().tweens().ValueFrom(nullptr, 0, 1, [&](float v) { value = v; },
+                                 {.duration = c.duration, .ease = Ease::Linear, .loops = c.loops,
+                                  .loop_mode = c.mode,
+                                  .on_update = [&] { most_updates = std::max(most_updates, ++updates_this_frame); },
+                                  .on_complete = [&] {
+                                    ++completed;
+                                    completed_at = frame;
+                                  }});
+    for (frame = 1; frame <= c.frames; ++frame) {
+      updates_this_frame = 0;
+      h.Step();
+    }
+    EXPECT_LE(most_updates, 100) << c.what;
+    EXPECT_EQ(completed, c.complete_frame < 0 ? 0 : 1) << c.what;
+    EXPECT_EQ(completed_at, c.complete_frame) << c.what;
+    if (c.mode == LoopMode::PingPong) {
+      EXPECT_NEAR(value, c.value, 1e-3f) << c.what;
+    } else if (c.complete_frame > 0) {
+      EXPECT_EQ(value, c.value) << c.what;
+    } else {
+      EXPECT_TRUE(value >= 0.0f && value <= 1.0f) << c.what << ": " << value;
+    }
   }
 }
 
