@@ -125,7 +125,7 @@ TEST_F(SoundBankTest, ParametersDoWhatTheirNamesSay) {
       {"the water fades as the shower stops", paths::kShower, "ActivateShower", 0, 1, 0.5, 1.0,
        quietness},
       {"room 4 is the pose workshop's drone", paths::kAmbience, "Room", 1, 4, 3.0, 1.0,
-       power_at(gz::NoteHz("C3"))},
+       power_at(gz::NoteHz("C4"))},
       {"room 5 is the photo studio's ticking", paths::kAmbience, "Room", 2, 5, 6.0, 0.0,
        power_at(1200.0)},
       {"the photo mix brings in the music box", paths::kAmbience, "SwitchToPhoto", 0, 1, 6.0, 0.0,
@@ -133,7 +133,7 @@ TEST_F(SoundBankTest, ParametersDoWhatTheirNamesSay) {
       {"a changed background plays its ta-da", paths::kBackground, "SwitchBG", 0, 2, 0.6, 0.0,
        power_at(gz::NoteHz("G5"))},
       {"the bottom of the pull thunks low", paths::kBackground, "SwitchBG", 0, 1, 0.15, 0.0,
-       power_at(gz::NoteHz("D3"))},
+       power_at(gz::NoteHz("D4"))},
   };
   for (const ParameterCase& c : cases) {
     const double low = c.measure(Render(c.path, {{c.parameter, c.low}}, c.seconds, c.skip));
