@@ -17,6 +17,7 @@
 #include "engine/media/sprite.h"
 #include "engine/media/texture_2d.h"
 #include "engine/paint/paintable.h"
+#include "engine/paint/stroke_gap.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/text/emoji_image.h"
 #include "engine/ui/button.h"
@@ -45,18 +46,17 @@ class DemoFingerPaint : public gz::Component {
   void Update() override {
     const gz::Touch* touch = input().FindTouch(0);
     const bool down = touch && touch->phase != gz::TouchPhase::Ended && touch->phase != gz::TouchPhase::Cancelled;
-    if (touch) {
+    if (touch && std::isfinite(touch->position.x) && std::isfinite(touch->position.y)) {
       // In front of the head, so the sparkles are seen over it.
       transform().SetPosition(Eye->ScreenToWorldPoint({touch->position.x, touch->position.y, 3.5f}));
     }
     if (down) {
       // A fast finger skips pixels between frames: stamps every few pixels along the way keep
-      // the stroke whole.
+      // the stroke whole, as many as the part of the step on screen needs and no more.
       const gz::Vec2 from = painting_ ? last_ : touch->position;
-      const int steps = std::max(1, static_cast<int>(gz::Vec2::Distance(from, touch->position) / 4.0f));
-      for (int i = 1; i <= steps; ++i)
-        Head->StampAtScreenPoint(*Eye, gz::Vec2::Lerp(from, touch->position, static_cast<float>(i) / steps),
-                                 {.color = gz::Color::Hex(0x7B4DFF), .scale = 0.012f});
+      const gz::StrokeGap gap = gz::PlanStrokeGap(from, touch->position, {.area = Eye->pixelRect()});
+      for (int i = 1; i <= gap.stamps; ++i)
+        Head->StampAtScreenPoint(*Eye, gap.At(i), {.color = gz::Color::Hex(0x7B4DFF), .scale = 0.012f});
       last_ = touch->position;
     }
     painting_ = down;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/math/mathf.h"
 
@@ -11,6 +14,14 @@ namespace gz {
 
 namespace {
 constexpr float kGravity = 9.81f;
+// Cycles one step walks at most. A step of many cycles (a frame after a long stall, a tiny
+// duration) would otherwise loop once per cycle; particles born in the cycles skipped would
+// have died within the step anyway unless they outlive it, and those few are not worth the loop.
+constexpr double kMaxCyclesPerStep = 4.0;
+// Far more than any effect draws; a budget read from content beyond it would reserve gigabytes.
+constexpr int kMaxBudget = 100000;
+
+size_t BudgetOf(const ParticleSystemDef& def) { return static_cast<size_t>(std::clamp(def.max_particles, 0, kMaxBudget)); }
 
 uint64_t SeedFor(const ParticleSystemDef& def) {
   if (def.seed != 0) return def.seed;
@@ -20,6 +31,9 @@ uint64_t SeedFor(const ParticleSystemDef& def) {
 }  // namespace
 
 ParticleSystem::ParticleSystem(ParticleSystemDef def) : def_(std::move(def)), rng_(SeedFor(def_)) {
+  if (def_.max_particles > kMaxBudget)
+    Log::Warning("ParticleSystem: a budget of " + std::to_string(def_.max_particles) + " particles is kept to " +
+                 std::to_string(kMaxBudget) + "; lower max_particles");
   std::stable_sort(def_.bursts.begin(), def_.bursts.end(),
                    [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
   EnsureBudget();
@@ -81,20 +95,20 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::SetEmissionRate(float particles_per_second) {
-  def_.rate_over_time = std::max(0.0f, particles_per_second);
+  def_.rate_over_time = particles_per_second > 0.0f ? particles_per_second : 0.0f;  // NaN too
 }
 
 // ---- Simulation --------------------------------------------------------------------------
 
 void ParticleSystem::EnsureBudget() {
-  const size_t budget = static_cast<size_t>(std::max(0, def_.max_particles));
+  const size_t budget = BudgetOf(def_);
   if (live_.size() > budget) live_.resize(budget);
   // Reserved once per budget: emitting never allocates.
   if (live_.capacity() < budget) live_.reserve(budget);
 }
 
 void ParticleSystem::Spawn(int count, float dt) {
-  const size_t budget = static_cast<size_t>(std::max(0, def_.max_particles));
+  const size_t budget = BudgetOf(def_);
   count = std::min<int>(count, static_cast<int>(budget - std::min(budget, live_.size())));
   if (count <= 0) return;
   const Transform& t = transform();
@@ -147,29 +161,44 @@ void ParticleSystem::Integrate(float dt) {
 
 void ParticleSystem::Simulate(float dt) {
   EnsureBudget();
-  if (dt <= 0.0f) return;
+  if (!(dt > 0.0f) || !std::isfinite(dt)) return;  // NaN or infinite: no time a particle can live
   Integrate(dt);
   if (!emitting_) {
     if (playing_ && !def_.looping && live_.empty() && cycle_time_ >= def_.duration) playing_ = false;
     return;
   }
-  const float duration = std::max(1e-3f, def_.duration);
-  float remaining = dt;
+  const float duration = std::max(1e-3f, std::isfinite(def_.duration) ? def_.duration : 1e-3f);
+  const double rate = def_.rate_over_time > 0.0f && std::isfinite(def_.rate_over_time) ? def_.rate_over_time : 0.0;
+  // Nothing spawns beyond the budget, so counting further only risks overflowing the count.
+  const auto budget = static_cast<double>(BudgetOf(def_));
+  double remaining = dt;
+  if (def_.looping && remaining > duration * kMaxCyclesPerStep) {
+    const double skipped = (std::floor(remaining / duration) - (kMaxCyclesPerStep - 1.0)) * duration;
+    remaining -= skipped;
+    // What the skipped cycles emit, at the rate and in their bursts, counting only the births
+    // recent enough to be alive still.
+    const double window = std::min(skipped, static_cast<double>(std::max(def_.start_lifetime.min,
+                                                                          def_.start_lifetime.max)));
+    double bursts = 0.0;
+    for (const ParticleBurst& b : def_.bursts) bursts += std::max(0, b.count);
+    const double births = std::min(rate * window + bursts * std::floor(window / duration), budget);
+    if (births >= 1.0) Spawn(static_cast<int>(births), static_cast<float>(window));
+  }
   // Walk the step cycle by cycle so bursts of a looping system fire once per cycle.
-  while (remaining > 0.0f && emitting_) {
-    const float span = std::min(remaining, duration - cycle_time_);
+  while (remaining > 0.0 && emitting_) {
+    const float span = static_cast<float>(std::min(remaining, static_cast<double>(duration - cycle_time_)));
     const float to = cycle_time_ + span;
-    emit_accumulator_ += static_cast<double>(def_.rate_over_time) * span;
-    int count = static_cast<int>(emit_accumulator_);
-    emit_accumulator_ -= count;
+    emit_accumulator_ = std::min(emit_accumulator_ + rate * span, budget + 1.0);
+    auto count = static_cast<int64_t>(emit_accumulator_);
+    emit_accumulator_ -= static_cast<double>(count);
     // Bursts fire in the step that reaches their time; one at the very end of a cycle too.
     while (next_burst_ < def_.bursts.size() &&
            (def_.bursts[next_burst_].time < to ||
             (to >= duration && def_.bursts[next_burst_].time <= duration))) {
-      count += def_.bursts[next_burst_].count;
+      count = std::min<int64_t>(count + std::max(0, def_.bursts[next_burst_].count), static_cast<int64_t>(budget));
       ++next_burst_;
     }
-    Spawn(count, span);
+    Spawn(static_cast<int>(count), span);
     cycle_time_ = to;
     remaining -= span;
     if (cycle_time_ >= duration) {

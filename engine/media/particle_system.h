@@ -48,7 +48,7 @@ struct ParticleBurst {
 };
 
 struct ParticleSystemDef {
-  int max_particles = 1000;   // the fixed budget; emission beyond it is dropped
+  int max_particles = 1000;   // the fixed budget (at most 100,000); emission beyond it is dropped
   float duration = 5.0f;      // one cycle, in seconds
   bool looping = true;        // false: emission ends after one cycle
   bool play_on_awake = true;  // starts playing whenever the object becomes active

@@ -1,5 +1,6 @@
 #include "engine/paint/brush_mask.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -66,7 +67,9 @@ std::shared_ptr<const BrushMask> SoftBrushMask(float radius_pixels, float hardne
   static std::mutex mutex;
   static std::map<std::pair<int, int>, std::shared_ptr<const BrushMask>> cache;
 
-  const int quarter = std::max(1, static_cast<int>(std::lround(radius_pixels * 4.0f)));
+  // NaN takes the smallest mask; the cap also keeps the quarter count far inside an int.
+  const float radius = radius_pixels >= 0.25f ? std::min(radius_pixels, kMaxBrushRadius) : 0.25f;
+  const int quarter = static_cast<int>(std::lround(radius * 4.0f));
   const int hard = static_cast<int>(std::lround(Clamp(hardness, 0.0f, 0.99f) * 100.0f));
   const std::pair key{quarter, hard};
   std::lock_guard lock(mutex);

@@ -9,6 +9,11 @@
 
 namespace gz {
 
+// The largest brush radius in pixels. A mask is (2r + 1)² weights made on the CPU, so a radius
+// read from outside must not size it: larger radii stamp as this one (which already covers a
+// 1024-pixel canvas from its centre).
+inline constexpr float kMaxBrushRadius = 1024.0f;
+
 struct BrushMask {
   int half = 0;                  // the mask spans [-half, half] pixels around its centre
   int size = 0;                  // 2 × half + 1
@@ -28,7 +33,8 @@ struct BrushMask {
 // ---- Masks --------------------------------------------------------------------------------
 // The strength at a distance of t radii: 1 up to `hardness`, then a smooth fall to 0 at t = 1.
 float BrushFalloff(float t, float hardness);
-// The shared mask for a radius in pixels (rounded to a quarter pixel) and a hardness in [0, 1).
+// The shared mask for a radius in pixels (rounded to a quarter pixel, at most kMaxBrushRadius)
+// and a hardness in [0, 1).
 std::shared_ptr<const BrushMask> SoftBrushMask(float radius_pixels, float hardness);
 
 }  // namespace gz

@@ -41,7 +41,9 @@ void PaintCanvas::Reset() {
 }
 
 bool PaintCanvas::Stamp(Vec2 uv, Color color, float radius_pixels) {
-  if (!(radius_pixels > 0.0f) || !std::isfinite(uv.x) || !std::isfinite(uv.y) || radius_pixels > 1e5f) return false;
+  if (!(radius_pixels > 0.0f) || !std::isfinite(radius_pixels) || !std::isfinite(uv.x) || !std::isfinite(uv.y))
+    return false;
+  radius_pixels = std::min(radius_pixels, kMaxBrushRadius);
   if (!mask_ || std::fabs(mask_->radius - radius_pixels) > 0.125f) mask_ = SoftBrushMask(radius_pixels, hardness_);
   const BrushMask& m = *mask_;
 

@@ -39,7 +39,8 @@ class PaintCanvas {
   // ---- Stamping ------------------------------------------------------------------------
   // Blends `color` (its alpha is the brush strength) through a soft round mask of `radius_pixels`
   // centred at `uv`; in eraser mode blends back towards the initial picture instead. The centre
-  // snaps to the nearest pixel centre. False when nothing of the stamp lands on the canvas.
+  // snaps to the nearest pixel centre; the radius is at most kMaxBrushRadius (brush_mask.h). False when nothing
+  // of the stamp lands on the canvas (or the radius or the point is not a finite number).
   bool Stamp(Vec2 uv, Color color, float radius_pixels);
   // The same with the radius given as a fraction of the canvas width (the brush "scale").
   bool StampScaled(Vec2 uv, Color color, float scale) { return Stamp(uv, color, scale * Width()); }

@@ -107,9 +107,22 @@ TEST(PaintCanvas, MissesAndEmptyStampsChangeNothing) {
   EXPECT_FALSE(canvas.Stamp({2.0f, 0.5f}, Color::Red(), 5));
   EXPECT_FALSE(canvas.Stamp({0.5f, 0.5f}, Color::Red(), 0));
   EXPECT_FALSE(canvas.Stamp({NAN, 0.5f}, Color::Red(), 5));
+  EXPECT_FALSE(canvas.Stamp({0.5f, 0.5f}, Color::Red(), NAN));
+  EXPECT_FALSE(canvas.Stamp({0.5f, 0.5f}, Color::Red(), INFINITY));
   EXPECT_TRUE(canvas.Stamp({0.5f, 0.5f}, Color(1, 0, 0, 0), 5));  // lands, invisible
   EXPECT_FALSE(canvas.IsDirty());
   EXPECT_EQ(canvas.Pixels(), canvas.InitialPicture());
+}
+
+// A radius from outside (a brush size in a file, a pinch gone wild) must not size the mask: a
+// huge one stamps as the largest brush, which still covers a small canvas whole.
+TEST(PaintCanvas, AHugeRadiusStampsAsTheLargestBrush) {
+  for (const float radius : {1e9f, 3e38f, kMaxBrushRadius * 2, 1e5f}) {
+    PaintCanvas canvas({.width = 64, .height = 32});
+    ASSERT_TRUE(canvas.Stamp({0.5f, 0.5f}, Color::Red(), radius)) << radius;
+    EXPECT_EQ(canvas.Pixels(), Image(64, 32, PixelFormat::RGBA8, Color::Red())) << radius;
+  }
+  EXPECT_LE(SoftBrushMask(1e9f, 0.5f)->size, 2 * static_cast<int>(kMaxBrushRadius) + 1);
 }
 
 TEST(PaintCanvas, EraserBlendsBackToTheInitialPicture) {
