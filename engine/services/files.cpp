@@ -83,11 +83,11 @@ std::string FolderProblem(const std::string& folder, int err) {
 
 // A FIFO, a terminal, a device: bytes go straight in; a temporary file renamed over it would
 // replace the node with a plain file.
-std::string WriteStream(const std::string& path, const uint8_t* data, size_t size) {
+std::string WriteStream(const std::string& path, mode_t mode, const uint8_t* data, size_t size) {
   // Non-blocking only for the open: a FIFO nobody reads would otherwise hang the game here.
   int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
-    if (errno == ENXIO) return "it is a pipe that nobody reads";
+    if (errno == ENXIO && S_ISFIFO(mode)) return "it is a pipe that nobody reads";
     return std::string("opening it failed (") + Errno() + ")";
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -135,7 +135,7 @@ std::string WriteResolved(const std::string& target, const uint8_t* data, size_t
   // stat() follows links, so "/dev/stdout" through /proc counts as the pipe it ends at.
   if (::stat(target.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return "it is a folder; give a file name";
-    if (!S_ISREG(st.st_mode)) return WriteStream(target, data, size);
+    if (!S_ISREG(st.st_mode)) return WriteStream(target, st.st_mode, data, size);
   }
   std::string reason;
   const std::string real = FollowLinks(target, reason);
