@@ -7,6 +7,15 @@
 
 namespace gz {
 
+void detail::CastMemo::Remember(const std::type_info* type, bool is_a) {
+  const uintptr_t value = reinterpret_cast<uintptr_t>(type) | (is_a ? 1u : 0u);
+  for (auto& slot : slots_) {
+    uintptr_t expected = 0;
+    if (slot.compare_exchange_strong(expected, value, std::memory_order_acq_rel)) return;
+    if ((expected & ~uintptr_t{1}) == reinterpret_cast<uintptr_t>(type)) return;  // another thread was first
+  }
+}
+
 Transform& Component::transform() const { return owner_->transform(); }
 World& Component::world() const { return owner_->world(); }
 const std::string& Component::name() const { return owner_->name; }

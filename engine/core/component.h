@@ -21,10 +21,12 @@
 // hook (found at compile time by GZ_COMPONENT). Every exception thrown from a hook is caught by
 // the engine, logged as "<Class>.<Hook>: <message>", and the frame carries on.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -162,6 +164,56 @@ std::unique_ptr<Component> CloneOf(const T& original) {
     return nullptr;  // Instantiate logs that this class cannot be copied
   }
 }
+
+// Whether objects of one concrete class are a T, as GetComponent asks again and again:
+// dynamic_cast walks the class tree comparing type names every time, yet the answer for a class
+// never changes. So each T keeps the answers it has worked out, keyed by the concrete class's
+// type_info (one per class, read from the vtable). The table is fixed and lock-free: a lookup
+// never allocates, and once it is full further classes take the slow answer.
+class CastMemo {
+ public:
+  // 1 when `type` is a T, 0 when not, -1 when not known yet.
+  int Find(const std::type_info* type) const {
+    const auto key = reinterpret_cast<uintptr_t>(type);
+    for (const auto& slot : slots_) {
+      const uintptr_t v = slot.load(std::memory_order_acquire);
+      if (v == 0) return -1;  // slots fill in order: the rest are empty
+      if ((v & ~uintptr_t{1}) == key) return static_cast<int>(v & 1);
+    }
+    return -1;
+  }
+  void Remember(const std::type_info* type, bool is_a);
+
+ private:
+  // The type_info's address with the answer in its lowest bit (type_info is pointer-aligned).
+  std::atomic<uintptr_t> slots_[16] = {};
+};
+
+template <class T>
+inline CastMemo cast_memo;
+
+// `p` (never null) as a T, or null: what dynamic_cast<T*> says, without its cost after the first
+// answer.
+template <class T, class Base>
+T* FastCast(Base* p) {
+  if constexpr (!requires(Base* b) { static_cast<T*>(b); } || std::is_const_v<T> || std::is_volatile_v<T>) {
+    return dynamic_cast<T*>(p);  // an interface beside the base, or a virtual base: rare, kept exact
+  } else {
+    const std::type_info* type = &typeid(*p);
+    if (type == &typeid(T)) return static_cast<T*>(p);
+    switch (cast_memo<T>.Find(type)) {
+      case 1: return static_cast<T*>(p);
+      case 0: return nullptr;
+      default: break;
+    }
+    T* t = dynamic_cast<T*>(p);
+    cast_memo<T>.Remember(type, t != nullptr);
+    return t;
+  }
+}
+
+template <class T>
+T* ComponentAs(Component* c) { return FastCast<T>(c); }
 }  // namespace detail
 
 // Put at the top of every component class: names the class for logs, lets Instantiate copy it,
