@@ -283,6 +283,8 @@ bool PreferenceStore::Save() {
   save_notice_.Recovered("Preferences are saved to " + path_ + " again.");
   dirty_ = false;
   failed_at_change_ = ~0ull;
+  ++save_counters_.saves;
+  save_counters_.fsyncs += 2;  // the file, then its folder
   return true;
 }
 

@@ -67,6 +67,15 @@ class PreferenceStore {
   bool IsDirty() const { return dirty_; }
   const std::string& FilePath() const { return path_; }
 
+  // ---- Counters ---------------------------------------------------------------------------
+  // What saving has cost the disk so far: files written, and the fsyncs they asked for (a save
+  // syncs the new file and then its folder, so the rename survives a power cut).
+  struct SaveCounters {
+    uint64_t saves = 0;
+    uint64_t fsyncs = 0;
+  };
+  const SaveCounters& saveCounters() const { return save_counters_; }
+
   // The bytes Save() writes, and their inverse (false with a reason when the bytes are damaged).
   std::string Serialize() const;
   static bool Deserialize(std::string_view bytes,
@@ -82,6 +91,7 @@ class PreferenceStore {
   bool dirty_ = false;
   uint64_t change_count_ = 0;        // bumped by every change
   uint64_t failed_at_change_ = ~0ull; // change_count_ at the last failed save
+  SaveCounters save_counters_;
   FailureNotice save_notice_;          // a save failing the same way logs once
 };
 
