@@ -1,56 +1,63 @@
-// One headless frame of bramko's workshop scene while a finger drags the nose handle back and
-// forth: all game and engine work of the frame, without rendering.
+// One frame of bramko's workshop scene while a finger drags the nose handle back and forth: all
+// game and engine work of the frame, headless and then drawn offscreen at the game's size.
+// Reports the heap allocations (operator new) made per frame in the steady state: the goal is
+// none, drawing included. The GL driver's C mallocs are its own business and not counted.
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <atomic>
 #include <cstdlib>
-#include <filesystem>
+#include <new>
 
-#include "content/scenes/scene_list.h"
-#include "content/sounds/sound_list.h"
-#include "engine/audio/audio_system.h"
-#include "engine/camera/camera.h"
-#include "engine/core/log.h"
-#include "engine/core/world.h"
-#include "game/app/persistent_objects.h"
+#include "bench/workshop_drag.h"
+#include "engine/backend/gl/gl_offscreen_platform.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+// The replacement new above uses malloc, so free is the matching release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
-void BM_BramkoFrameDraggingTheNose(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "grimzel_bench_bramko";
-  std::filesystem::create_directories(dir);
-  setenv("GRIMZEL_DATA_DIR", dir.c_str(), 1);
-  gz::Log::SetEchoEnabled(false);
-
-  gz::World world(gz::WorldConfig{.deterministic_clock = true});
-  gz::QueuedInput input;
-  world.SetInputSource(&input);
-  world.input().SetScreenSize(720, 1280);
-  grimzel::RegisterScenes(world.sceneRegistry());
-  grimzel::RegisterSounds(world.GetSystem<gz::AudioSystem>().Engine().Bank());
-  grimzel::CreatePersistentObjects(world);
-  world.OpenScene("bramko");
-  for (int i = 0; i < 5; ++i) world.Step(1.0f / 60.0f);
-
-  gz::GameObject* nose = world.Find("NoseController");
-  gz::Camera* cam = gz::Camera::main(world);
-  if (!nose || !cam) {
-    state.SkipWithError("the bramko scene has no NoseController or main camera");
+// The drag's frames after a warm-up (its first frames grow the buffers the steady state reuses).
+void DragTheNose(benchmark::State& state, gz::gl::GlOffscreenPlatform* platform) {
+  bench::WorkshopDrag workshop(720, 1280, platform);
+  if (!workshop.error().empty()) {
+    state.SkipWithError(workshop.error().c_str());
     return;
   }
-  const gz::Vec3 at = cam->WorldToScreenPoint(nose->transform().position());
-  input.Touch(0, gz::TouchPhase::Began, {at.x, at.y});
-  world.Step(1.0f / 60.0f);
-  int frame = 0;
+  for (int i = 0; i < 30; ++i) workshop.Frame();
+
+  const long long before = g_allocations.load();
+  long long frames = 0;
   for (auto _ : state) {
-    const float t = static_cast<float>(frame++) * 0.1f;
-    input.Touch(0, gz::TouchPhase::Moved, {at.x + 60.0f * std::sin(t), at.y + 30.0f * std::cos(t)});
-    world.Step(1.0f / 60.0f);
+    workshop.Frame();
+    ++frames;
   }
-  std::filesystem::remove_all(dir);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+  if (platform) state.counters["draw_calls"] = platform->renderer()->lastFrameStats().draw_calls;
 }
+
+void BM_BramkoFrameDraggingTheNose(benchmark::State& state) { DragTheNose(state, nullptr); }
 BENCHMARK(BM_BramkoFrameDraggingTheNose)->Unit(benchmark::kMicrosecond);
+
+void BM_BramkoFrameDraggingTheNoseDrawn(benchmark::State& state) {
+  gz::gl::GlOffscreenPlatform platform;
+  DragTheNose(state, &platform);
+}
+BENCHMARK(BM_BramkoFrameDraggingTheNoseDrawn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

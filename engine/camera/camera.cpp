@@ -35,13 +35,21 @@ Camera* Camera::main(World& world) {
 
 std::vector<Camera*> Camera::allCameras(World& world) {
   std::vector<Camera*> out;
+  allCameras(world, out);
+  return out;
+}
+
+void Camera::allCameras(World& world, std::vector<Camera*>& out) {
+  out.clear();
   if (auto* registry = world.FindSystem<detail::CameraRegistry>())
     for (Camera* c : registry->cameras())
       if (IsUsable(*c)) out.push_back(c);
-  // Stable: the registry is in attach order, which breaks ties between equal depths.
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  return out;
+  // Stable: the registry is in attach order, which breaks ties between equal depths. An insertion
+  // sort, since std::stable_sort takes a heap buffer and there are only a few cameras.
+  for (auto it = out.begin(); it != out.end(); ++it)
+    std::rotate(std::upper_bound(out.begin(), it, *it,
+                                 [](const Camera* a, const Camera* b) { return a->depth < b->depth; }),
+                it, it + 1);
 }
 
 void Camera::OnAttach() { world().GetSystem<detail::CameraRegistry>().Add(this); }

@@ -63,6 +63,8 @@ class Camera : public Component, public CameraDef {
   static Camera* main(World& world);
   // Enabled cameras on active objects, by depth (ties: earliest made first): the draw order.
   static std::vector<Camera*> allCameras(World& world);
+  // The same into `out` (cleared first), which keeps its storage: the renderer asks every frame.
+  static void allCameras(World& world, std::vector<Camera*>& out);
 
   // ---- Target ---------------------------------------------------------------------------
   // Draw into a target of this many pixels instead of the screen; (0, 0) goes back to the screen.

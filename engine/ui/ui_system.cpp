@@ -34,10 +34,12 @@ void UiSystem::Refresh(bool build_draw_lists) {
   sorted_.clear();
   for (Canvas* c : registered_)
     if (c->IsAlive() && c->IsVisible() && c->isRootCanvas()) sorted_.push_back(c);
-  // Registration follows creation, so a stable sort keeps ties in creation order.
-  std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
-    return a->sortingOrder < b->sortingOrder;
-  });
+  // Registration follows creation, so a stable sort keeps ties in creation order. An insertion
+  // sort: std::stable_sort takes a heap buffer every call, and there are only a few canvases.
+  for (auto it = sorted_.begin(); it != sorted_.end(); ++it)
+    std::rotate(std::upper_bound(sorted_.begin(), it, *it,
+                                 [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; }),
+                it, it + 1);
 
   const Vec2 screen{static_cast<float>(world_.input().screenWidth()),
                     static_cast<float>(world_.input().screenHeight())};

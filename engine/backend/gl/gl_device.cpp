@@ -97,11 +97,11 @@ void SetPacking(int row_length, int skip_pixels, int skip_rows) {
 
 GLint Program::Location(std::string_view uniform) const {
   if (!Valid()) return -1;
-  const std::string key(uniform);
-  auto it = locations_.find(key);
+  auto it = locations_.find(uniform);
   if (it != locations_.end()) return it->second;
+  std::string key(uniform);
   const GLint loc = glGetUniformLocation(Id(), key.c_str());
-  locations_.emplace(key, loc);
+  locations_.emplace(std::move(key), loc);
   return loc;
 }
 
@@ -121,7 +121,7 @@ GLenum Program::UniformType(std::string_view uniform) const {
     }
     types_.emplace("", 0);  // marks the table as filled even for a program without uniforms
   }
-  auto it = types_.find(std::string(uniform));
+  auto it = types_.find(uniform);
   return it == types_.end() ? 0 : it->second;
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -95,8 +96,16 @@ class Program {
   friend class Device;
   GlName<ProgramDeleter> name_;
   std::string label_;
-  mutable std::unordered_map<std::string, GLint> locations_;
-  mutable std::unordered_map<std::string, GLenum> types_;  // filled on the first type query
+  // Looked up by string_view without making a string: the renderer asks for every uniform it
+  // sends, every frame.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  template <class V>
+  using NameMap = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+  mutable NameMap<GLint> locations_;
+  mutable NameMap<GLenum> types_;  // filled on the first type query
 };
 
 // ---- Textures -----------------------------------------------------------------------------

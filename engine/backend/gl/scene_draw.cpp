@@ -156,7 +156,8 @@ void SceneRenderer::GatherItems(World& world, const Camera& camera, const Mat4& 
     if (!r->IsAlive() || !r->IsVisible()) continue;
     const RendererKind kind = r->kind();
     if (kind == RendererKind::Particles && static_cast<ParticleSystem*>(r)->particleCount() == 0) continue;
-    if (kind == RendererKind::Text && !frame.texts.contains(static_cast<TextMesh*>(r))) continue;
+    const detail::UiPass* text_pass = kind == RendererKind::Text ? frame.Text(static_cast<TextMesh*>(r)) : nullptr;
+    if (kind == RendererKind::Text && !text_pass) continue;
     const Bounds world_bounds = r->worldBounds();
     if (!camera.Sees(r->layer()) || OutsideView(view_projection, world_bounds)) {
       ++stats_.objects_culled;
@@ -220,7 +221,7 @@ void SceneRenderer::GatherItems(World& world, const Camera& camera, const Mat4& 
       item.kind = ItemKind::Text;
       item.material = nullptr;
       item.queue = RenderQueue::Transparent;
-      item.text = frame.texts.at(static_cast<TextMesh*>(r));
+      item.text = *text_pass;
     }
     item.order = order++;
     frame.transparent.push_back(item);
@@ -228,15 +229,19 @@ void SceneRenderer::GatherItems(World& world, const Camera& camera, const Mat4& 
   }
 
   // Opaque front to back (what is near hides what is far before it is shaded); transparent back
-  // to front (what is far is blended first). Equal keys keep the order renderers were made in.
-  std::stable_sort(frame.opaque.begin(), frame.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+  // to front (what is far is blended first). Equal keys keep the order renderers were made in:
+  // the gathering order is the last key, so std::sort gives the stable result without the heap
+  // buffer std::stable_sort takes.
+  std::sort(frame.opaque.begin(), frame.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
-    return a.depth < b.depth;
+    if (a.depth != b.depth) return a.depth < b.depth;
+    return a.order < b.order;
   });
-  std::stable_sort(frame.transparent.begin(), frame.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+  std::sort(frame.transparent.begin(), frame.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.sorting_order != b.sorting_order) return a.sorting_order < b.sorting_order;
-    return a.depth > b.depth;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.order < b.order;
   });
 
   // This pass's particles go up in one piece, with enough quads of indices for them all.

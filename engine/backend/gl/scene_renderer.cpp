@@ -76,6 +76,7 @@ SceneRenderer::SceneRenderer(Device& device, ScreenTarget& target, const SceneRe
   if (!fonts_) Log::Warning("SceneRenderer: no fonts loaded, so no text is drawn; install fonts-comic-neue");
   if (fonts_) layouts_ = std::make_unique<detail::TextLayoutCache>(*fonts_);
   ui_ = std::make_unique<detail::UiBatchBuilder>();
+  plan_ = std::make_unique<detail::FrameDraw>();
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -160,12 +161,14 @@ void SceneRenderer::Render(World& world) {
   const int width = world.input().screenWidth(), height = world.input().screenHeight();
   if (width <= 0 || height <= 0 || !target_.BindScreen(width, height)) return;
   if (!EnsurePrograms()) return;
-  programs_->sent.clear();
+  // Uniforms may have been set behind the renderer's back, and a freed material's address may
+  // come back as a new one: nothing sent last frame counts (the entries stay, so no allocation).
+  for (auto& [id, sent] : programs_->sent) sent = {};
 
-  detail::FrameDraw frame;
-  frame.width = width;
-  frame.height = height;
-  for (Camera* cam : Camera::allCameras(world)) {
+  detail::FrameDraw& frame = *plan_;
+  frame.Reset(width, height);
+  Camera::allCameras(world, cameras_scratch_);
+  for (Camera* cam : cameras_scratch_) {
     if (cam->HasTarget()) {
       // FIXME: cameras with a target of their own need render textures, which the media layer
       // does not have yet; until then they are skipped rather than drawn over the screen.
@@ -195,8 +198,10 @@ void SceneRenderer::Render(World& world) {
 
 void SceneRenderer::PrepareUiAndText(World& world, detail::FrameDraw& frame) {
   // Which UI lists each pass draws: canvases through a camera with that camera, the others in pixels.
-  std::vector<std::vector<const UiDrawList*>> camera_lists(frame.cameras.size());
-  std::vector<const UiDrawList*> pixel_lists, gui_lists;
+  if (frame.camera_lists.size() < frame.cameras.size()) frame.camera_lists.resize(frame.cameras.size());
+  auto& camera_lists = frame.camera_lists;
+  auto& pixel_lists = frame.pixel_lists;
+  auto& gui_lists = frame.gui_lists;
   if (UiSystem* ui = world.FindSystem<UiSystem>()) {
     for (Canvas* canvas : ui->canvases()) {
       if (!canvas->IsAlive() || !canvas->IsVisible()) continue;
@@ -221,14 +226,7 @@ void SceneRenderer::PrepareUiAndText(World& world, detail::FrameDraw& frame) {
     gui_lists.push_back(&gui->drawList());
 
   // 3D text: the layout style and where it stands.
-  struct TextJob {
-    TextMesh* text;
-    TextStyle style;
-    Vec2 box;
-    float scale;   // world units per layout pixel
-    Vec2 anchor;   // the layout point at the object's origin
-  };
-  std::vector<TextJob> texts;
+  auto& texts = frame.text_jobs;
   RendererRegistry* registry = world.FindSystem<RendererRegistry>();
   if (registry && layouts_) {
     for (Renderer* r : registry->OfKind(RendererKind::Text)) {
@@ -260,11 +258,11 @@ void SceneRenderer::PrepareUiAndText(World& world, detail::FrameDraw& frame) {
       detail::UiBatchBuilder::LayOutText(*l, *layouts_);
       any_text = any_text || !l->textRuns.empty();
     };
-    for (const auto& lists : camera_lists)
-      for (const UiDrawList* l : lists) lay_out(l);
+    for (size_t c = 0; c < frame.cameras.size(); ++c)
+      for (const UiDrawList* l : camera_lists[c]) lay_out(l);
     for (const UiDrawList* l : pixel_lists) lay_out(l);
     for (const UiDrawList* l : gui_lists) lay_out(l);
-    for (const TextJob& t : texts) layouts_->Get(t.text->text(), t.box, t.style);
+    for (const detail::TextJob& t : texts) layouts_->Get(t.text->text(), t.box, t.style);
     // A frame without text leaves the atlas where it is (its first page alone is a megabyte).
     if (any_text) gpu_->SyncAtlas(fonts_->Atlas());
   }
@@ -282,18 +280,20 @@ void SceneRenderer::PrepareUiAndText(World& world, detail::FrameDraw& frame) {
     for (const UiDrawList* l : lists) ui.AddList(*l, layouts_.get(), texture_of, atlas_page);
     return ui.EndPass();
   };
-  for (const auto& lists : camera_lists) frame.camera_ui.push_back(add_lists(lists));
+  for (size_t c = 0; c < frame.cameras.size(); ++c) frame.camera_ui.push_back(add_lists(camera_lists[c]));
   frame.pixel_ui = add_lists(pixel_lists);
   frame.gui_ui = add_lists(gui_lists);
-  for (const TextJob& t : texts) {
+  for (const detail::TextJob& t : texts) {
     ui.BeginPass();
     const TextLayout& layout = layouts_->Get(t.text->text(), t.box, t.style);
     const Vec2 anchor = t.anchor;
     const float scale = t.scale;
     ui.AddGlyphs(layout, t.text->color(),
                  [&](Vec2 p) { return Vec3((p.x - anchor.x) * scale, (p.y - anchor.y) * scale, 0); }, atlas_page);
-    frame.texts[t.text] = ui.EndPass();
+    frame.texts.emplace_back(t.text, ui.EndPass());
   }
+  std::sort(frame.texts.begin(), frame.texts.end(),
+            [](const auto& a, const auto& b) { return std::less<const TextMesh*>{}(a.first, b.first); });
 
   // A still screen sends the same UI every frame: only a change goes up.
   detail::RendererPrograms& p = *programs_;

@@ -138,6 +138,8 @@ class SceneRenderer {
   std::unique_ptr<detail::TextLayoutCache> layouts_;
   std::unique_ptr<detail::UiBatchBuilder> ui_;
   std::unique_ptr<detail::RendererPrograms> programs_;
+  std::unique_ptr<detail::FrameDraw> plan_;  // this frame's plan, its storage kept between frames
+  std::vector<Camera*> cameras_scratch_;
   RenderStats stats_;
   bool detached_ = false;
   int64_t frame_ = 0;
