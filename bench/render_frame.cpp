@@ -1,16 +1,25 @@
 // What a frame of drawing costs: the demo scene (a toon head with a paint canvas, bubbles,
-// particles and a UI button) and a screen of forty UI elements, drawn offscreen. Draw calls and
-// state changes are deterministic counts reported as counters; the time includes llvmpipe's
-// rasterising on the CPU (glFinish), so it is a ceiling, not a phone's figure.
+// particles and a UI button), a screen of forty UI elements and bramko's workshop, drawn
+// offscreen. Draw calls and state changes are deterministic counts reported as counters; the time
+// includes llvmpipe's rasterising on the CPU (glFinish), so it is a ceiling, not a phone's figure.
+//
+// The workshop frame reports its CPU time summed over every thread of the process (llvmpipe
+// shades on several), next to a floor measured in the same run: one full-screen textured quad
+// at the same size. Their ratio says how many screens' worth of shading a frame costs, which
+// carries over to a fragment-bound tablet better than any wall time here.
 
 #include <benchmark/benchmark.h>
 
 #include <GLES3/gl3.h>
+#include <time.h>
 
+#include "bench/workshop_drag.h"
 #include "content/scenes/demo_scene.h"
 #include "engine/backend/gl/gl_offscreen_platform.h"
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
+#include "engine/media/mesh_renderer.h"
+#include "engine/media/mesh_shapes.h"
 #include "engine/media/sprite.h"
 #include "engine/media/texture_2d.h"
 #include "engine/paint/paintable.h"
@@ -113,6 +122,78 @@ void BM_DemoFrameWithPaintStroke(benchmark::State& state) {
   platform.Close();
 }
 BENCHMARK(BM_DemoFrameWithPaintStroke)->Unit(benchmark::kMillisecond);
+
+// CPU seconds of the whole process: every thread, llvmpipe's shaders among them.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The floor: one textured quad that fills the screen, in front of an orthographic camera.
+void BuildFullScreenQuad(gz::Scene& s, int width, int height) {
+  gz::GameObject& cam = s.CreateObject("Camera");
+  cam.transform().SetPosition({0, 0, -10});
+  cam.AddComponent<gz::Camera>(gz::CameraDef{.orthographic = true, .orthographicSize = 1.0f});
+  gz::Image picture(256, 256, gz::PixelFormat::RGBA8);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) picture.SetPixel(x, y, gz::Color(x / 255.0f, y / 255.0f, 0.5f, 1.0f));
+  auto material = std::make_shared<gz::Material>(gz::ShaderKind::Unlit, "Floor");
+  material->SetMainTexture(std::make_shared<gz::Texture2D>(std::move(picture)));
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  s.CreateObject("Quad").AddComponent<gz::MeshRenderer>(gz::CreateQuadMesh({.size = {2.0f * aspect, 2.0f}}),
+                                                        material);
+}
+
+// Mean process CPU milliseconds of `frames` frames after a warm-up.
+template <class Frame>
+double CpuMsPerFrame(Frame frame, int frames) {
+  for (int i = 0; i < 10; ++i) frame();
+  const double start = ProcessCpuSeconds();
+  for (int i = 0; i < frames; ++i) frame();
+  return (ProcessCpuSeconds() - start) * 1000.0 / frames;
+}
+
+void BM_WorkshopFrameCpu(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  double floor_ms = 0;
+  {
+    gz::World world(gz::WorldConfig{.deterministic_clock = true});
+    world.input().SetScreenSize(width, height);
+    gz::gl::GlOffscreenPlatform platform;
+    if (!platform.Open(world, width, height)) {
+      state.SkipWithError(("no offscreen GL: " + platform.error()).c_str());
+      return;
+    }
+    world.BuildScene("Floor", [&](gz::Scene& s) { BuildFullScreenQuad(s, width, height); });
+    floor_ms = CpuMsPerFrame([&] {
+      world.Step(1 / 60.0f);
+      glFinish();
+    }, 60);
+    platform.Close();
+  }
+  gz::gl::GlOffscreenPlatform platform;
+  bench::WorkshopDrag workshop(width, height, &platform);
+  if (!workshop.error().empty()) {
+    state.SkipWithError(workshop.error().c_str());
+    return;
+  }
+  for (int i = 0; i < 10; ++i) workshop.Frame();
+  double cpu = 0;
+  long long frames = 0;
+  for (auto _ : state) {
+    const double start = ProcessCpuSeconds();
+    workshop.Frame();
+    cpu += ProcessCpuSeconds() - start;
+    ++frames;
+  }
+  const double frame_ms = cpu * 1000.0 / static_cast<double>(frames);
+  state.counters["cpu_ms"] = frame_ms;
+  state.counters["floor_cpu_ms"] = floor_ms;
+  state.counters["x_floor"] = floor_ms > 0 ? frame_ms / floor_ms : 0;
+  Report(state, platform.renderer()->lastFrameStats());
+}
+BENCHMARK(BM_WorkshopFrameCpu)->Args({360, 640})->Args({720, 1280})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
