@@ -267,16 +267,27 @@ bool Move(std::string_view from, std::string_view to) {
   std::string src = ResolveGamePath(from);
   std::string dst = ResolveGamePath(to);
   if (src.empty() || dst.empty()) return false;
-  if (::rename(src.c_str(), dst.c_str()) == 0) {
+  // The write rule holds for a move too: a link is followed to its file, and a pipe, a device
+  // or a folder at the target gets what a write gives it (bytes, or a refusal), never a rename.
+  std::string loop;
+  dst = FollowLinks(dst, loop);
+  if (dst.empty()) {
+    Log::Error("Cannot move " + src + " to " + std::string(to) + ": " + loop + ".");
+    return false;
+  }
+  struct stat st {};
+  const bool plain = ::stat(dst.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+  if (plain && ::rename(src.c_str(), dst.c_str()) == 0) {
     SyncFolder(ParentFolder(dst));
     return true;
   }
-  if (errno != EXDEV) {
+  if (plain && errno != EXDEV) {
     Log::Error("Cannot move " + src + " to " + dst + ": " + Errno() + ".");
     return false;
   }
-  // src and dst are real paths already: mapping them again would be wrong when the external
-  // root itself lies below "/storage/emulated/0/" (as it does on a phone).
+  // Across file systems, or onto a node: copy, then delete. src and dst are real paths already:
+  // mapping them again would be wrong when the external root itself lies below
+  // "/storage/emulated/0/" (as it does on a phone).
   auto bytes = ReadResolved(src);
   if (!bytes) {
     Log::Error("Cannot move " + src + " to " + dst + ": reading it failed (" + Errno() + ").");

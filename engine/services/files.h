@@ -39,7 +39,8 @@ bool Delete(std::string_view path);                  // a file; true when it is 
 bool MoveAside(std::string_view path, std::string_view suffix, std::string& reason);
 bool MakeFolders(std::string_view path);             // with parents; true if it exists afterwards
 // Renames, or copies and deletes when the two are on different file systems (the data folder
-// and the pictures folder often are). An existing target is replaced.
+// and the pictures folder often are). An existing target is replaced by the write rule above:
+// through its links, and a pipe, device or folder there is written to or refused, not renamed over.
 bool Move(std::string_view from, std::string_view to);
 
 }  // namespace gz::Files

@@ -214,6 +214,26 @@ TEST(WriteAtomic, AFailureIsLoggedOnceWithItsCause) {
   EXPECT_NE(log.Text().find("No space left"), std::string::npos) << log.Text();
 }
 
+// A move onto a symlink lands in the file it names, and one onto a folder is refused with the
+// source kept, as a write would be.
+TEST(Move, FollowsTheWriteRuleAtItsTarget) {
+  TempDir dir;
+  fs::create_directory(dir / "gallery");
+  Put(dir / "gallery/picture.png", "old");
+  fs::create_symlink("gallery/picture.png", dir / "link.png");
+  Put(dir / "new.png", "new");
+  ASSERT_TRUE(Files::Move(dir / "new.png", dir / "link.png"));
+  EXPECT_TRUE(IsLink(dir / "link.png"));
+  EXPECT_EQ(Read(dir / "gallery/picture.png"), "new");
+  EXPECT_FALSE(fs::exists(dir / "new.png"));
+
+  Put(dir / "again.png", "again");
+  LogCapture log;
+  EXPECT_FALSE(Files::Move(dir / "again.png", dir / "gallery"));
+  EXPECT_TRUE(log.Contains("is a folder")) << log.Text();
+  EXPECT_EQ(Read(dir / "again.png"), "again");
+}
+
 // What the sweep takes: the writer's own temporaries of this file, beside the file a link
 // leads to; never another file's, nor a name that merely starts the same way.
 TEST(RemoveStaleTemporaries, TakesOnlyThisFilesLeftovers) {
