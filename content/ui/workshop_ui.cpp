@@ -228,7 +228,10 @@ class UiBuilder {
     gz::Button& knob = RoundButton(cord.gameObject(), "Knob", {0.5f, 0.0f}, {0, kButton * 0.5f}, kButton,
                                    color, icon);
     knob.gameObject().GetComponent<gz::UiImage>()->raycastTarget = false;  // the pull takes it
-    return {&rt, &knob.gameObject().transform(), &Animate(rt.gameObject(), PullController())};
+    // The grab point stays with the handle, not with the swinging cord: the swing shows the
+    // finger's sideways offset from it, so it must not chase the finger.
+    gz::RectTransform& grab = Element(rt.gameObject(), "Grab", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    return {&rt, &grab.gameObject().transform(), &Animate(rt.gameObject(), PullController())};
   }
 
   gz::Scene& s_;
