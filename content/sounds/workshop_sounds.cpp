@@ -81,14 +81,14 @@ void AddMakeupSounds(gz::SoundBank& bank) {
                   .gain = 0.2f,
                   .length = 0.2f,
                   .envelope = {.attack = 0.004f, .decay = 0.2f, .sustain = 0.4f, .release = 0.3f},
-                  .filter = {.mode = SoundFilter::LowPass, .cutoff = 900.0f, .envelope = 2.0f}},
+                  .filter = {.mode = SoundFilter::LowPass, .cutoff = 1400.0f, .envelope = 2.0f}},
                  {.wave = Wave::Sine,
-                  .pitch = NoteHz("D4"),
+                  .pitch = NoteHz("F4"),
                   .gain = 0.12f,
                   .length = 0.12f,
                   .envelope = Pluck(0.2f, 0.15f),
                   .glide = {.semitones = 7.0f, .time = 0.08f}}},
-      .volume = 2.24f,
+      .volume = 2.14f,
   });
 
   // A brush chosen: a bubbly "blup"; "BrushSize" 1 (small) is high, 3 (big) is low.
