@@ -5,7 +5,6 @@
 // the floor. Both binaries are looked up beside this one in the build folder.
 
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -80,7 +79,10 @@ void BM_ColdStartBesideTheFloor(benchmark::State& state) {
   fs::remove_all(data);
 }
 // Each run is a few tenths of a second: twenty pairs give a steady mean.
-BENCHMARK(BM_ColdStartBesideTheFloor)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartBesideTheFloor)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

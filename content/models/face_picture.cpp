@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "content/models/detail/cheeks.h"
 #include "content/models/detail/mesh_builder.h"
@@ -22,6 +23,8 @@ constexpr float kBlushStrength = 0.55f;
 constexpr float kFreckleFull = 0.03f, kFreckleReach = 0.042f;
 // A few freckles over each cheek, in face coordinates (mirrored for the left cheek).
 constexpr Vec2 kFreckles[] = {{0.72f, -0.2f}, {0.86f, -0.15f}, {0.99f, -0.23f}, {0.8f, -0.3f}};
+// Every spot (two cheeks, the freckles of both) has a bit in a SpotSet.
+static_assert(2 + 2 * std::size(kFreckles) <= 8 * sizeof(FaceColours::SpotSet));
 
 // The picture is worked out in square tiles of this many texels a side.
 constexpr int kTile = 16;
@@ -44,17 +47,20 @@ FaceColours::FaceColours(const CharacterDef& character) {
   }
 }
 
-Color FaceColours::At(Vec3 p) const {
+Color FaceColours::At(Vec3 p, SpotSet near) const {
+  // Spots() lists the two cheeks first, then the freckles.
   Color c = skin_;
   float blush = 0.0f;
-  for (const Vec3& cheek : cheeks_) {
-    const float d2 = (p - cheek).SqrLength();
+  for (size_t i = 0; i < 2; ++i) {
+    if (!(near & (SpotSet{1} << i))) continue;
+    const float d2 = (p - cheeks_[i]).SqrLength();
     if (d2 < cheek_reach_ * cheek_reach_)
       blush = std::fmax(blush, SmoothStep(cheek_reach_, kBlushFull, std::sqrt(d2)));
   }
   if (blush > 0.0f) c = Mix(c, blush_, kBlushStrength * blush);
-  for (const Vec3& f : freckles_) {
-    const float d2 = (p - f).SqrLength();
+  for (size_t i = 0; i < freckles_.size(); ++i) {
+    if (!(near & (SpotSet{1} << (i + 2)))) continue;
+    const float d2 = (p - freckles_[i]).SqrLength();
     if (d2 >= kFreckleReach * kFreckleReach) continue;
     const float dot = SmoothStep(kFreckleReach, kFreckleFull, std::sqrt(d2));
     if (dot > 0.0f) c = Mix(c, freckle_, dot);
@@ -106,14 +112,17 @@ gz::Image PaintFacePicture(const CharacterDef& character, int size) {
         for (int i = 0; i <= 2; ++i)
           extent = std::fmax(extent, Vec3::Distance(centre, lattice_at(2 * tx + i, 2 * ty + j)));
       extent *= 1.5f;
-      const bool touched = std::any_of(spots.begin(), spots.end(), [&](const auto& s) {
-        const float reach = s.reach + extent;
-        return (s.centre - centre).SqrLength() < reach * reach;
-      });
-      if (!touched) continue;
+      FaceColours::SpotSet near = 0;
+      for (size_t i = 0; i < spots.size(); ++i) {
+        const float reach = spots[i].reach + extent;
+        if ((spots[i].centre - centre).SqrLength() < reach * reach)
+          near |= FaceColours::SpotSet{1} << i;
+      }
+      if (!near) continue;
       const int x_end = std::min(size, (tx + 1) * kTile), y_end = std::min(size, (ty + 1) * kTile);
       for (int y = ty * kTile; y < y_end; ++y)
-        for (int x = tx * kTile; x < x_end; ++x) image.SetPixel(x, y, colours.At(point(x, y)));
+        for (int x = tx * kTile; x < x_end; ++x)
+          image.SetPixel(x, y, colours.At(point(x, y), near));
     }
   }
   return image;

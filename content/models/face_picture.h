@@ -8,6 +8,7 @@
 // rule out only in the tiles of texels a spot can reach and leaves the rest as the skin it
 // starts from.
 
+#include <cstdint>
 #include <vector>
 
 #include "content/characters/character_def.h"
@@ -21,10 +22,6 @@ class FaceColours {
  public:
   explicit FaceColours(const CharacterDef& character);
 
-  // The colour at a point of the head's surface (in the head's space), opaque.
-  gz::Color At(gz::Vec3 surface_point) const;
-  gz::Color Skin() const { return skin_; }
-
   // A round spot of colour over the skin. Beyond `reach` from its centre it leaves the skin
   // as it is, and At gives the bare skin at a point out of reach of every spot.
   struct Spot {
@@ -32,6 +29,14 @@ class FaceColours {
     float reach;
   };
   std::vector<Spot> Spots() const;
+  // A set of spots: bit i for Spots()[i].
+  using SpotSet = uint32_t;
+  static constexpr SpotSet kAllSpots = ~SpotSet{0};
+
+  // The colour at a point of the head's surface (in the head's space), opaque. Spots not in
+  // `near` are taken to be out of reach of the point and are not looked at.
+  gz::Color At(gz::Vec3 surface_point, SpotSet near = kAllSpots) const;
+  gz::Color Skin() const { return skin_; }
 
  private:
   gz::Color skin_, blush_, freckle_;

@@ -48,6 +48,10 @@ class BumpTable {
   std::array<float, kSteps + 1> values_;
 };
 
+// The cheeks' axes, low on the front either side of the mouth.
+const Vec3 kCheekR = Vec3{0.62f, -0.36f, -0.7f}.Normalized();
+const Vec3 kCheekL = Vec3{-0.62f, -0.36f, -0.7f}.Normalized();
+
 const BumpTable& Bump() {
   static const BumpTable table;
   return table;
@@ -116,18 +120,20 @@ Vec2 SquareToDisc(Vec2 s) {
 
 }  // namespace
 
-HeadShape::HeadShape(const HeadShapeDef& def) : def_(def) {}
+HeadShape::HeadShape(const HeadShapeDef& def)
+    : def_(def),
+      inverse_square_radii_{1.0f / (def.radii.x * def.radii.x), 1.0f / (def.radii.y * def.radii.y),
+                            1.0f / (def.radii.z * def.radii.z)} {}
 
-float HeadShape::RadiusAlong(Vec3 direction) const { return RadiusAlongUnit(direction.Normalized()); }
+float HeadShape::RadiusAlong(Vec3 direction) const {
+  return RadiusAlongUnit(direction.Normalized());
+}
 
 float HeadShape::RadiusAlongUnit(Vec3 d) const {
-  const Vec3 r = def_.radii;
-  const float inv = d.x * d.x / (r.x * r.x) + d.y * d.y / (r.y * r.y) + d.z * d.z / (r.z * r.z);
-  const float ellipsoid = 1.0f / std::sqrt(inv);
+  const Vec3 r = inverse_square_radii_;
+  const float ellipsoid = 1.0f / std::sqrt(d.x * d.x * r.x + d.y * d.y * r.y + d.z * d.z * r.z);
   // Round cheeks low on the front, either side of the mouth, and a fuller jaw under them: a
   // small child's face is widest below the eyes.
-  static const Vec3 kCheekR = Vec3{0.62f, -0.36f, -0.7f}.Normalized();
-  static const Vec3 kCheekL = Vec3{-0.62f, -0.36f, -0.7f}.Normalized();
   const BumpTable& bump = Bump();
   const float cheeks = def_.cheeks * (bump(d, kCheekR) + bump(d, kCheekL));
   const float jaw = def_.jaw * SmoothStep(-0.1f, -0.7f, d.y) * SmoothStep(0.5f, -0.4f, d.z);
@@ -163,6 +169,21 @@ Vec3 HeadShape::FacePoint(Vec2 xy, float out) const {
     // Beyond the outline: the outline point in that direction.
     const Vec3 p = SurfacePoint({xy.x, xy.y, 0.0f});
     return p + Normal(p) * out;
+  }
+  // The surface lies between the bare ellipsoid and the ellipsoid grown by the most the
+  // cheeks and jaw add: where the line crosses those two (when it does) makes a much narrower
+  // bracket to start from.
+  const Vec3 r = inverse_square_radii_;
+  const float across = xy.x * xy.x * r.x + xy.y * xy.y * r.y;
+  const float grown = 1.0f + 2.0f * def_.cheeks + def_.jaw;
+  const float depth = 1.0f / std::sqrt(r.z);
+  if (across < 1.0f) {
+    const float inner = -depth * std::sqrt(1.0f - across);
+    if (const float e = excess(inner); e < 0.0f && inner > front) back = inner, back_excess = e;
+  }
+  if (across < grown * grown) {
+    const float outer = -depth * grown * std::sqrt(1.0f - across / (grown * grown));
+    if (const float e = excess(outer); e > 0.0f && outer < back) front = outer, front_excess = e;
   }
   // False position, halving the weight of an end that stays put twice (the Illinois rule): the
   // surface is smooth along the line, so this closes in within a few steps, where halving the

@@ -65,6 +65,7 @@ class HeadShape {
 
  private:
   HeadShapeDef def_;
+  gz::Vec3 inverse_square_radii_;  // of the ellipsoid, for RadiusAlongUnit
 };
 
 }  // namespace grimzel

@@ -51,22 +51,26 @@ std::shared_ptr<gz::Texture2D> MakeBackdropTexture(const Palette& colours) {
       // The row's gradient colour goes down in one fill; only the texels some bubble covers
       // (the span of x where this row crosses it) are worked out one by one.
       image.FillRect({p * kPanelWidth, y, kPanelWidth, 1}, row);
-      int from = kPanelWidth, to = 0;
+      bool covered[kPanelWidth] = {};
       for (const Bubble& b : bubbles) {
         const float dy = static_cast<float>(y) - b.at.y;
         if (std::fabs(dy) >= b.radius) continue;
         const float dx = std::sqrt(b.radius * b.radius - dy * dy);
-        from = std::min(from, std::max(0, static_cast<int>(std::floor(b.at.x - dx))));
-        to = std::max(to, std::min(kPanelWidth, static_cast<int>(std::ceil(b.at.x + dx)) + 1));
+        const int from = std::max(0, static_cast<int>(std::floor(b.at.x - dx)));
+        const int to = std::min(kPanelWidth, static_cast<int>(std::ceil(b.at.x + dx)) + 1);
+        std::fill(covered + from, covered + std::max(from, to), true);
       }
-      for (int x = from; x < to; ++x) {
+      for (int x = 0; x < kPanelWidth; ++x) {
+        if (!covered[x]) continue;
         Color c = row;
         for (const Bubble& b : bubbles) {
           // Only the bubble's 2-texel soft rim needs the distance itself.
-          const float d2 = Vec2{static_cast<float>(x) - b.at.x, static_cast<float>(y) - b.at.y}.SqrLength();
+          const float d2 =
+              Vec2{static_cast<float>(x) - b.at.x, static_cast<float>(y) - b.at.y}.SqrLength();
           if (d2 >= b.radius * b.radius) continue;
           const float solid = b.radius - 2.0f;
-          const float inside = d2 <= solid * solid ? 1.0f : SmoothStep(b.radius, solid, std::sqrt(d2));
+          const float inside =
+              d2 <= solid * solid ? 1.0f : SmoothStep(b.radius, solid, std::sqrt(d2));
           if (inside > 0.0f) c = Mix(c, Color::White(), 0.28f * inside);
         }
         image.SetPixel(p * kPanelWidth + x, y, c);

@@ -2,6 +2,8 @@
 // each other, the painter's shortcuts (it works out only the tiles a spot can reach) give the
 // very picture the colour rule gives at every texel, and the spots land where they belong.
 
+#include "content/models/face_picture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "content/characters/bramko.h"
-#include "content/models/face_picture.h"
 #include "content/models/head_shape.h"
 
 namespace grimzel::test {
@@ -81,7 +82,10 @@ TEST(FacePicture, SpotsColourTheCheeksAndTheRestIsSkin) {
     const gz::Color at = texel(spot.centre);
     // Both blush and freckles take green out of the skin; the freckles take red too.
     EXPECT_LT(at.g, skin.g - 0.05f) << gz::ToString(spot.centre);
-    if (at.r < skin.r - 0.05f) ++freckles; else ++blushes;
+    if (at.r < skin.r - 0.05f)
+      ++freckles;
+    else
+      ++blushes;
   }
   EXPECT_EQ(blushes, 2);
   EXPECT_EQ(freckles, static_cast<int>(spots.size()) - 2);
