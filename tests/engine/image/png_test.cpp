@@ -121,7 +121,7 @@ std::vector<uint8_t> ClaimingPng(uint32_t width, uint32_t height, size_t padding
 // A header decides nothing alone: a size the file's bytes cannot inflate to, or one past the
 // pixel cap, is refused before any pixel is allocated.
 TEST(PngDecode, AClaimedSizeTheDataCannotHoldIsRefusedBeforeAllocating) {
-  const std::vector<uint8_t> tiny = ClaimingPng(16384, 16384);  // 1 GiB of RGBA in 69 bytes
+  const std::vector<uint8_t> tiny = ClaimingPng(16384, 16384);  // 1 GiB of RGBA in 65 bytes
   const std::vector<uint8_t> huge = ClaimingPng(8192, 8192, 300 * 1024);  // enough bytes, too big
   {
     LogCapture log;
