@@ -2,8 +2,10 @@
 // What the app runner needs from a backend: a place to draw (a window or an offscreen buffer),
 // the events of each frame, frame pacing, and the drawn frame read back.
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/core/input.h"
 #include "engine/image/image.h"
@@ -28,8 +30,11 @@ class Platform : public InputSource {
   // app runner then neither steps nor draws, and waits in WaitForEvents instead.
   virtual bool Paused() const { return false; }
   // While paused: sleeps until the backend has an event or `seconds` pass, and handles the events
-  // that came (a restore, a quit); their input waits for the next Poll.
-  virtual void WaitForEvents(float /*seconds*/) {}
+  // that came (a restore, a quit); their input waits for the next Poll. A backend that can pause
+  // overrides it; this one only sleeps, so a pause it never ends still costs nothing.
+  virtual void WaitForEvents(float seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<float>(seconds));
+  }
   // The last drawn frame as RGB, origin bottom-left; nothing when this backend does not draw.
   virtual std::optional<Image> ReadFrame() = 0;
   // Seconds of wall clock since the last call (for frames without --fixed-dt).

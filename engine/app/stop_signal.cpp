@@ -43,9 +43,12 @@ int StopSignalWatch::Received() const { return g_received; }
 
 const char* StopSignalWatch::Name(int signal) {
   switch (signal) {
-    case SIGINT: return "SIGINT";
-    case SIGTERM: return "SIGTERM";
-    default: break;
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    default:
+      break;
   }
   static thread_local char buf[24];
   std::snprintf(buf, sizeof buf, "signal %d", signal);

@@ -254,7 +254,7 @@ bool SdlWindowPlatform::QuitRequested() const { return quit_ || X11WindowLost() 
 
 void SdlWindowPlatform::Present(World& world) {
   // A window taken away from outside has nothing left to show into.
-  if (!window_ || !context_ || X11WindowLost() != X11WindowLoss::Intact) return;
+  if (!window_ || !context_ || ProbeX11Window() != X11WindowLoss::Intact) return;
   if (def_.keep_last_frame && frame_.Valid()) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.Id());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

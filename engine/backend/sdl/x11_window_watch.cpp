@@ -32,9 +32,11 @@ int OnXError(Display* display, XErrorEvent* error) {
     // Once the window is gone every request that still names it (or its GL drawable) fails too;
     // the run is ending, so those are expected.
     if (g_watch.loss != X11WindowLoss::Intact) return 0;
-    if ((error->error_code == BadWindow || error->error_code == BadDrawable) && error->resourceid == g_watch.window) {
+    if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
+        error->resourceid == g_watch.window) {
       g_watch.loss = X11WindowLoss::WindowDestroyed;
-      Log::Warning("SdlWindowPlatform: the window was destroyed from outside; ending the run as on a close");
+      Log::Warning(
+          "SdlWindowPlatform: the window was destroyed from outside; ending the run as on a close");
       return 0;
     }
   }
@@ -44,7 +46,7 @@ int OnXError(Display* display, XErrorEvent* error) {
 int OnXIoError(Display* display) {
   if (display != g_watch.display) return g_watch.previous_io ? g_watch.previous_io(display) : 0;
   if (g_watch.loss != X11WindowLoss::ConnectionBroken)
-    Log::Warning("SdlWindowPlatform: the connection to the display server broke; ending the run as on a close");
+    Log::Warning("SdlWindowPlatform: the display server is gone; ending the run as on a close");
   g_watch.loss = X11WindowLoss::ConnectionBroken;
   return 0;  // then Xlib calls the exit handler below instead of exit()
 }
@@ -65,7 +67,9 @@ void BeginX11WindowWatch() {
 void WatchX11Window(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!g_watch.begun || !window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (!g_watch.begun || !window || !SDL_GetWindowWMInfo(window, &info) ||
+      info.subsystem != SDL_SYSWM_X11)
+    return;
   g_watch.display = info.info.x11.display;
   g_watch.window = info.info.x11.window;
   g_watch.loss = X11WindowLoss::Intact;
@@ -73,6 +77,13 @@ void WatchX11Window(SDL_Window* window) {
 }
 
 X11WindowLoss X11WindowLost() { return g_watch.loss; }
+
+X11WindowLoss ProbeX11Window() {
+  // A round trip: a dead socket fails here, in Xlib, whose handlers are ours. Without it the
+  // swap would be the first to meet it, inside Mesa, whose image upload then loops for ever.
+  if (g_watch.display && g_watch.loss == X11WindowLoss::Intact) XSync(g_watch.display, False);
+  return g_watch.loss;
+}
 
 void EndX11WindowWatch() {
   if (!g_watch.begun) return;
@@ -92,6 +103,7 @@ void EndX11WindowWatch() {
 void BeginX11WindowWatch() {}
 void WatchX11Window(SDL_Window*) {}
 X11WindowLoss X11WindowLost() { return X11WindowLoss::Intact; }
+X11WindowLoss ProbeX11Window() { return X11WindowLoss::Intact; }
 void EndX11WindowWatch() {}
 
 #endif

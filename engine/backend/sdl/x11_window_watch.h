@@ -8,7 +8,7 @@
 // Xlib's handlers belong to the whole process, so there is one watch:
 //   BeginX11WindowWatch();            // before SDL's video starts, so SDL chains to it
 //   WatchX11Window(window);           // once the window is made
-//   if (X11WindowLost()) ...          // each frame
+//   if (X11WindowLost()) ...          // each frame (ProbeX11Window before a swap)
 //   EndX11WindowWatch();              // after SDL's video has quit
 // Under other video drivers (Wayland, Android) and without Xlib at build time these do nothing.
 
@@ -25,6 +25,9 @@ enum class X11WindowLoss {
 void BeginX11WindowWatch();
 void WatchX11Window(SDL_Window* window);
 X11WindowLoss X11WindowLost();
+// Asks the server for a reply, so a window or connection lost since the last events is known now.
+// Before each swap: Mesa's software swap never returns once it starts on a dead connection.
+X11WindowLoss ProbeX11Window();
 void EndX11WindowWatch();
 
 }  // namespace gz

@@ -82,7 +82,9 @@ struct PauseRecorder : System {
            static_cast<uint32_t>(FramePhase::Quit);
   }
   void Run(FramePhase phase, World&) override {
-    g_life.push_back(phase == FramePhase::Pause ? "pause" : phase == FramePhase::Resume ? "resume" : "quit");
+    g_life.push_back(phase == FramePhase::Pause    ? "pause"
+                     : phase == FramePhase::Resume ? "resume"
+                                                   : "quit");
   }
 };
 
@@ -93,7 +95,8 @@ class AppRunnerLife : public ::testing::Test {
     g_frame_seconds.clear();
     setup.before_first_scene = [](World& w) {
       w.AddSystem(std::make_unique<PauseRecorder>());
-      w.sceneRegistry().Register("Play", [](Scene& s) { s.CreateObject("Life").AddComponent<LifeRecorder>(); });
+      w.sceneRegistry().Register(
+          "Play", [](Scene& s) { s.CreateObject("Life").AddComponent<LifeRecorder>(); });
     };
   }
   grimzel::test::TempDataFolder data{"grimzel-app-life"};
@@ -109,7 +112,8 @@ TEST_F(AppRunnerLife, APausedAppIsNotSteppedAndTheFrameBackCountsNoneOfThePause)
   EXPECT_EQ(RunApp(o, platform, setup), 0);
   EXPECT_EQ(platform.presented, 4);
   EXPECT_EQ(platform.waits, 5);
-  EXPECT_EQ(g_life, (std::vector<std::string>{"frame", "frame", "pause", "resume", "frame", "frame", "quit"}));
+  EXPECT_EQ(g_life, (std::vector<std::string>{"frame", "frame", "pause", "resume", "frame", "frame",
+                                              "quit"}));
   // Five seconds away, yet the frame back counts no more than a frame: not the pause, not the
   // tenth of a second a stall is capped at.
   ASSERT_EQ(g_frame_seconds.size(), 4u);
@@ -133,7 +137,7 @@ TEST_P(AppRunnerStop, EndsTheRunAtTheEndOfTheFrameAndWritesTheDump) {
   platform.raise_in_wait = c.raise_in_wait;
   platform.pause_after = c.raise_in_wait > 0 ? 1 : -1;
   platform.paused_waits = 1000;  // never back
-  AppOptions o;  // no --frames: only the signal ends this run
+  AppOptions o;                  // no --frames: only the signal ends this run
   o.dump_scene = data.path() + "/dump.json";
   LogCapture log;
   EXPECT_EQ(RunApp(o, platform, setup), 0);

@@ -2,8 +2,8 @@
 // Runs the game binary as a child process of a test: its own data folders, its output in a log
 // file, its exit status and peak resident memory read back with wait4.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -31,7 +31,8 @@ inline pid_t SpawnProcess(std::vector<std::string> args, const std::string& log,
   argv.push_back(nullptr);
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
   if (fd3 != -1) posix_spawn_file_actions_adddup2(&files, fd3, 3);
   pid_t pid = -1;
@@ -46,7 +47,8 @@ class GameProcess : public ::testing::Test {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (char& c : name)
       if (c == '/') c = '_';
-    dir_ = std::filesystem::temp_directory_path() / ("grimzel_run_" + std::to_string(getpid()) + "_" + name);
+    dir_ = std::filesystem::temp_directory_path() /
+           ("grimzel_run_" + std::to_string(getpid()) + "_" + name);
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     setenv("GRIMZEL_DATA_DIR", (dir_ / "data").c_str(), 1);
@@ -76,7 +78,8 @@ class GameProcess : public ::testing::Test {
   // that frames are running.
   void WaitUntilPlaying(const std::string& name) const {
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (ReadLog(name).find("Opened scene") == std::string::npos && std::chrono::steady_clock::now() < give_up)
+    while (ReadLog(name).find("Opened scene") == std::string::npos &&
+           std::chrono::steady_clock::now() < give_up)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
@@ -85,8 +88,10 @@ class GameProcess : public ::testing::Test {
   ::testing::AssertionResult EndedCleanly(int status, const std::string& name) const {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ::testing::AssertionSuccess();
     auto failure = ::testing::AssertionFailure();
-    if (WIFSIGNALED(status)) failure << "ended by signal " << WTERMSIG(status);
-    else failure << "exit status " << WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+      failure << "ended by signal " << WTERMSIG(status);
+    else
+      failure << "exit status " << WEXITSTATUS(status);
     return failure << "; its log:\n" << ReadLog(name);
   }
 
@@ -101,7 +106,8 @@ class GameProcess : public ::testing::Test {
 
   // Asks for the picture and the scene dump a closed window writes.
   std::vector<std::string> OutputArgs() const {
-    return {"--screenshot", (dir_ / "shot.png").string(), "--dump-scene", (dir_ / "dump.json").string()};
+    return {"--screenshot", (dir_ / "shot.png").string(), "--dump-scene",
+            (dir_ / "dump.json").string()};
   }
   // Both were written: a picture of the screen's size and a dump of the last frame.
   void ExpectOutputs(int width, int height) const {

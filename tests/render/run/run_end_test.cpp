@@ -14,7 +14,8 @@ namespace gz::test {
 namespace {
 
 // Small frames keep the run quick; the queue a driver builds up grows with frames, not pixels.
-const std::vector<std::string> kOffscreen = {"--offscreen", "--size", "72x128", "--fixed-dt", "0.0166"};
+const std::vector<std::string> kOffscreen = {"--offscreen", "--size", "72x128", "--fixed-dt",
+                                             "0.0166"};
 
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
   args.insert(args.end(), more.begin(), more.end());
@@ -32,7 +33,8 @@ TEST_F(GameProcess, MemoryOfAnOffscreenRunStaysFlatOverAThousandFrames) {
   ASSERT_GT(long_run, 0);
   ASSERT_TRUE(EndedCleanly(Wait(long_run, &long_kb), "long"));
   EXPECT_LE(long_kb, short_kb + short_kb / 10)
-      << "peak after 10 frames " << short_kb / 1024 << " MB, after 1000 frames " << long_kb / 1024 << " MB";
+      << "peak after 10 frames " << short_kb / 1024 << " MB, after 1000 frames " << long_kb / 1024
+      << " MB";
 }
 
 class StopSignal : public GameProcess, public ::testing::WithParamInterface<int> {};
@@ -49,7 +51,9 @@ TEST_P(StopSignal, EndsARunWithoutFramesLikeAWindowCloseAndWritesEverything) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, ::testing::Values(SIGTERM, SIGINT),
-                         [](const auto& p) { return std::string(p.param == SIGTERM ? "SIGTERM" : "SIGINT"); });
+                         [](const auto& p) {
+                           return std::string(p.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         });
 
 }  // namespace
 }  // namespace gz::test

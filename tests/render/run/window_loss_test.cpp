@@ -73,7 +73,8 @@ class OtherXClient {
   void* (*open_)(const char*) = nullptr;
   int (*close_)(void*) = nullptr;
   unsigned long (*root_)(void*) = nullptr;
-  int (*tree_)(void*, unsigned long, unsigned long*, unsigned long*, unsigned long**, unsigned*) = nullptr;
+  int (*tree_)(void*, unsigned long, unsigned long*, unsigned long*, unsigned long**,
+               unsigned*) = nullptr;
   int (*fetch_name_)(void*, unsigned long, char**) = nullptr;
   int (*free_)(void*) = nullptr;
   int (*destroy_)(void*, unsigned long) = nullptr;
@@ -87,21 +88,27 @@ class WindowLoss : public GameProcess, public ::testing::WithParamInterface<Loss
  protected:
   void SetUp() override {
     GameProcess::SetUp();
-    // Xvfb picks a free display number and writes it to descriptor 3.
+    // Xvfb picks a free display number (suites run side by side) and writes it to descriptor 3.
+    // -noreset: it would write the number again, into a closed pipe, and die, each time its last
+    // client leaves, as the game's display check does before the window opens.
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    server_ = SpawnProcess({"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "400x400x24"},
-                           Log("xvfb").string(), fds[1]);
+    server_ = SpawnProcess(
+        {"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0", "400x400x24"},
+        Log("xvfb").string(), fds[1]);
     close(fds[1]);
-    char number[16] = {};
-    const ssize_t n = server_ > 0 ? read(fds[0], number, sizeof number - 1) : -1;
+    // The number and its newline come in two writes; closing the pipe between them kills Xvfb.
+    std::string number;
+    char c = 0;
+    while (server_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
-    if (n <= 0) {
+    if (number.empty()) {
       if (server_ > 0) Wait(server_);
       server_ = -1;
-      GTEST_SKIP() << "no X server for the window: Xvfb is missing or did not start (see " << Log("xvfb") << ")";
+      GTEST_SKIP() << "no X server for the window: Xvfb is missing or did not start (see "
+                   << Log("xvfb") << ")";
     }
-    display_ = ":" + std::string(number, std::strcspn(number, "\n"));
+    display_ = ":" + number;
     setenv("DISPLAY", display_.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
@@ -128,7 +135,8 @@ TEST_P(WindowLoss, EndsTheRunAsOnACloseAndWritesTheOutputs) {
     OtherXClient other(display_);
     ASSERT_TRUE(other.ok()) << "cannot reach the X server " << display_;
     const unsigned long window = other.FindWindow("Grimzel");
-    ASSERT_NE(window, 0u) << "the game's window is not on " << display_ << "; its log:\n" << ReadLog("game");
+    ASSERT_NE(window, 0u) << "the game's window is not on " << display_ << "; its log:\n"
+                          << ReadLog("game");
     if (GetParam() == Loss::Destroyed) other.Destroy(window);
     if (GetParam() == Loss::ClientKilled) other.KillClientOf(window);
   }
@@ -142,7 +150,8 @@ TEST_P(WindowLoss, EndsTheRunAsOnACloseAndWritesTheOutputs) {
   ExpectOutputs(90, 160);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, WindowLoss, ::testing::Values(Loss::Destroyed, Loss::ClientKilled, Loss::ServerGone),
+INSTANTIATE_TEST_SUITE_P(Ways, WindowLoss,
+                         ::testing::Values(Loss::Destroyed, Loss::ClientKilled, Loss::ServerGone),
                          [](const auto& p) {
                            return std::string(p.param == Loss::Destroyed      ? "Destroyed"
                                               : p.param == Loss::ClientKilled ? "ClientKilled"

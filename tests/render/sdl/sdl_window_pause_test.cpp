@@ -25,7 +25,8 @@ class BackgroundWindow : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     std::string why;
-    if (!SdlWindowPlatform::DisplayAvailable(&why)) GTEST_SKIP() << "SDL's offscreen video driver is missing: " << why;
+    if (!SdlWindowPlatform::DisplayAvailable(&why))
+      GTEST_SKIP() << "SDL's offscreen video driver is missing: " << why;
     ASSERT_TRUE(platform.Open(h.world(), 90, 160));
     h.world().SetInputSource(&platform);
     h.world().AddSystem(std::make_unique<PauseLog>(life));
@@ -37,7 +38,9 @@ class BackgroundWindow : public ::testing::Test {
     uint32_t Phases() const override {
       return static_cast<uint32_t>(FramePhase::Pause) | static_cast<uint32_t>(FramePhase::Resume);
     }
-    void Run(FramePhase p, World&) override { log += p == FramePhase::Pause ? "pause " : "resume "; }
+    void Run(FramePhase p, World&) override {
+      log += p == FramePhase::Pause ? "pause " : "resume ";
+    }
     std::string& log;
   };
 
