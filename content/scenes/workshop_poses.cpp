@@ -54,10 +54,11 @@ void AddCharacterPoses(gz::AnimatorController& c) {
 
   const int move = c.AddLayer({.name = "Move", .blending = gz::LayerBlending::Additive});
   auto sway = gz::AnimationClip::Make({.name = "Sway", .length = 2.4f, .loop = true});
-  sway->AnimateLocalEulerAngles(kHeadPivotPath,
+  // The body sways, not the head: the head and its ears keep their place in the frame.
+  sway->AnimateLocalEulerAngles(kBodyPath,
                                 {{0.0f, {0, 0, 0}}, {0.6f, {0, 0, 2.5f}}, {1.8f, {0, 0, -2.5f}}, {2.4f, {0, 0, 0}}});
   auto still = gz::AnimationClip::Make({.name = "Still"});
-  still->AnimateLocalEulerAngles(kHeadPivotPath, {{0.0f, {0, 0, 0}}});
+  still->AnimateLocalEulerAngles(kBodyPath, {{0.0f, {0, 0, 0}}});
   c.AddState({.name = "Move",
               .blend = gz::BlendTree1D{.parameter = "Move", .children = {{0.0f, sway}, {1.0f, still}}},
               .layer = move});

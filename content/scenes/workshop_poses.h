@@ -7,7 +7,8 @@
 //   Pose  | PoseNone, Pose1..Pose3, Selfie, Shake | trigger "Pose" steps through the three poses;
 //         |                                      | "selfie" raises an arm for the photo; "Reset"
 //         |                                      | gives a little shake and lets the arms down
-//   Move  | a 1D blend by "Move": 0 sway, 1 still | the navigator holds it still while makeup is
+//   Move  | a 1D blend by "Move": 0 body sway,   |
+//         | 1 still                              | the navigator holds it still while makeup is
 //         |                                      | open, so strokes land where the finger is
 
 namespace gz {

@@ -433,6 +433,8 @@ void BuildWorkshopUi(gz::Scene& scene, const WorkshopUiDef& def) {
   gz::Button& change = b.RoundButton(canvas, "ChangeCharacterButton", {0, 1}, {250, -100}, kSmall, kGlobal,
                                      U'\U0001F465');
   manager.ChangeCharacterButton = &change.gameObject();
+  // A button that leads nowhere would only puzzle a child: it shows once the selection exists.
+  change.gameObject().SetActive(scene.world().sceneRegistry().Has("CharacterSelection"));
   gz::Button& shot = b.RoundButton(canvas, "ScreenshotButton", {1, 1}, {-250, -100}, kSmall, kGlobal,
                                    U'\U0001F4F7');
   gz::Button& reset = b.RoundButton(canvas, "ResetButton", {1, 1}, {-100, -100}, kSmall, kGlobal, U'\U0001F504');
