@@ -23,6 +23,7 @@
 #include "game/app/persistent_objects.h"
 #include "game/app/save_load.h"
 #include "game/sound/sound_manager.h"
+#include "game/workshop/menus_animations_manager.h"
 #include "tests/support/harness.h"
 #include "tests/support/temp_data_folder.h"
 
@@ -40,6 +41,12 @@ class BramkoSceneTest : public ::testing::Test {
     h.SetScreenPointResolver([this](gz::GameObject& g) -> std::optional<gz::Vec2> {
       return camera().WorldToScreenPoint(g.transform().position()).xy();
     });
+    // The scene opens on makeup; the face is played with in the grimace workshop.
+    if (opened_) {
+      h.Step();
+      camera().gameObject().GetComponent<MenusAnimationsManager>()->GoToWorkShop(1);
+      h.StepSeconds(0.4f);  // the opening reset of the face has settled
+    }
   }
 
   gz::GameObject& Object(const std::string& name) {
