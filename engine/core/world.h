@@ -61,7 +61,7 @@ class World {
   void Step(float dt);
   const Time& time() const { return time_; }
   Time& mutable_time() { return time_; }
-  // Negative or not a number: 0 (time stands still). Infinite: 100, which is already absurd.
+  // Negative or not a number: 0 (time stands still). Above 100 (infinity too): 100.
   void SetTimeScale(float scale);
   void SetInputSource(InputSource* source) { input_source_ = source; }
   Input& input() { return input_; }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/routine.h"
 #include "tests/support/harness.h"
@@ -80,6 +81,25 @@ TEST(Clocks, FiveHoursOfFramesSumExactlyAndRunEveryFixedStep) {
   EXPECT_EQ(t.time, static_cast<float>(t.timeAsDouble));
   EXPECT_EQ(t.unscaledTime, static_cast<float>(t.unscaledTimeAsDouble));
   EXPECT_EQ(t.fixedTime, static_cast<float>(t.fixedTimeAsDouble));
+}
+
+// One NaN in a sum stays there for the rest of the session: a broken frame time or time scale
+// counts as no time (said once), and the clocks go on from where they were.
+TEST(Clocks, AFrameTimeOrScaleThatIsNotANumberCountsAsNoTime) {
+  Harness h(kFrame);
+  h.Step();
+  h.world().Step(std::numeric_limits<float>::quiet_NaN());
+  h.world().Step(std::numeric_limits<float>::infinity());
+  h.world().SetTimeScale(std::numeric_limits<float>::quiet_NaN());
+  h.Step();
+  h.world().SetTimeScale(std::numeric_limits<float>::infinity());
+  h.Step();
+  const Time& t = h.world().time();
+  EXPECT_EQ(t.frameCount, 5);
+  EXPECT_NEAR(t.unscaledTimeAsDouble, 3.0 * kFrame, 1e-9);
+  EXPECT_NEAR(t.timeAsDouble, kFrame + 100.0 * kFrame, 1e-6);  // the scale: none, then at most 100
+  EXPECT_NEAR(t.realtimeSinceStartup, 3.0 * kFrame, 1e-9);
+  EXPECT_EQ(h.log().Count("is not a finite number of seconds"), 1);
 }
 
 }  // namespace
