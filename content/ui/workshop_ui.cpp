@@ -57,8 +57,11 @@ const Color kGlobal = Color::Hex(0xB9A2FF);
 const Color kTray = Color(1.0f, 0.97f, 0.90f, 0.92f);
 const Color kCord = Color::Hex(0x7A5A3A);
 
-constexpr float kButton = 170;  // canvas units: at the smallest screen (360 px wide) 57 px
-constexpr float kSmall = 130;   // the top row's global buttons: 43 px at 360 wide, ~58 dp at 120 dpi
+// Canvas units; the smallest screen (360 px wide) shows one unit as a third of a pixel, so every
+// control is at least 144 units: 48 px there, 48 dp at the 160 dpi baseline.
+constexpr float kButton = 170;
+constexpr float kSmall = 150;
+constexpr float kPot = 144;
 constexpr float kAnimationDistance = 900;
 
 // ---- Pictures -----------------------------------------------------------------------------------
@@ -315,13 +318,13 @@ void BuildWorkshopUi(gz::Scene& scene, const WorkshopUiDef& def) {
        U'\U0001F9FD');
   tool(nav.RT_Makeup_Brush, &nav.Animator_Makeup_Brush, "MakeupBrush", {1, 0}, {-130, 560}, kMakeup,
        U'\U0001F58C');
-  gz::RectTransform& paints = b.Tray("MakeupTable", {0.5f, 0}, {0, 170}, {760, 220});
+  gz::RectTransform& paints = b.Tray("MakeupTable", {0.5f, 0}, {0, 170}, {820, 220});
   nav.RT_Makeup_Table = &paints;
   const Color kPots[] = {Color::Hex(0xFF4D6D), Color::Hex(0xFFB000), Color::Hex(0x3DDC84),
                          Color::Hex(0x4DA3FF), Color::Hex(0xB266FF)};
   for (int i = 0; i < 5; ++i)
     b.Picture(b.Element(paints.gameObject(), "Pot" + std::to_string(i), {0.5f, 0.5f},
-                        {-280.0f + 140.0f * i, 0}, {120, 120}),
+                        {-300.0f + 150.0f * i, 0}, {kPot, kPot}),
               Disc(), kPots[i], true);
   // The lamp's own close button: pressing it puts the light out.
   gz::Button& lamp_off = b.RoundButton(canvas, "CloseLampButton", {1, 1}, {-130, -330}, kSmall, kMakeup,
@@ -348,7 +351,7 @@ void BuildWorkshopUi(gz::Scene& scene, const WorkshopUiDef& def) {
   nav.PullReference = face_pull.grab;
   nav.RandomGrimaceAnimator = face_pull.animator;
   nav.Animator_Grimace_Random = face_pull.animator;
-  gz::RectTransform& faces = b.Tray("GrimaceFaces", {0.5f, 0}, {0, 170}, {760, 220});
+  gz::RectTransform& faces = b.Tray("GrimaceFaces", {0.5f, 0}, {0, 170}, {820, 220});
   nav.RT_Grimace_Faces = &faces;
   const char32_t kMouths[] = {U'\U0001F62E', U'\U0001F600', U'\U0001F62C', U'\U0001F974'};
   for (int i = 0; i < 4; ++i)
@@ -368,13 +371,13 @@ void BuildWorkshopUi(gz::Scene& scene, const WorkshopUiDef& def) {
   }
 
   // ---- Hair: the colours below, the shower hanging top right.
-  gz::RectTransform& hair = b.Tray("HairPaint", {0.5f, 0}, {0, 170}, {760, 220});
+  gz::RectTransform& hair = b.Tray("HairPaint", {0.5f, 0}, {0, 170}, {820, 220});
   nav.RT_Hair_Paint = &hair;
   const Color kHairColours[] = {Color::Hex(0xFF5E3A), Color::Hex(0xFFD23F), Color::Hex(0x3BCEAC),
                                 Color::Hex(0x5465FF), Color::Hex(0xEE6BFF)};
   for (int i = 0; i < 5; ++i)
     b.Picture(b.Element(hair.gameObject(), "HairColour" + std::to_string(i), {0.5f, 0.5f},
-                        {-280.0f + 140.0f * i, 0}, {120, 120}),
+                        {-300.0f + 150.0f * i, 0}, {kPot, kPot}),
               Disc(), kHairColours[i], true);
   tool(nav.RT_Hair_Shower, &nav.Animator_Hair_Shower, "HairShower", {1, 1}, {-130, -330}, kHair,
        U'\U0001F6BF');
@@ -384,7 +387,7 @@ void BuildWorkshopUi(gz::Scene& scene, const WorkshopUiDef& def) {
   nav.RT_Pose_Background = bg_pull.rect;
   nav.PullReferenceBackground = bg_pull.grab;
   nav.Animator_Pose_Background = bg_pull.animator;
-  gz::RectTransform& poses = b.Tray("PoseTable", {0.5f, 0}, {0, 170}, {760, 220});
+  gz::RectTransform& poses = b.Tray("PoseTable", {0.5f, 0}, {0, 170}, {820, 220});
   nav.RT_Pose_Table = &poses;
   const char32_t kPoses[] = {U'\U0001F57A', U'\U0001F483', U'\U0001F938'};
   gz::Ref<gz::Animator>* pose_animators[] = {&nav.Animator_Pose_Ratio1, &nav.Animator_Pose_Ratio2,
@@ -430,12 +433,12 @@ void BuildWorkshopUi(gz::Scene& scene, const WorkshopUiDef& def) {
 
   // ---- The top row: options and change character left, screenshot and reset right.
   gz::Button& options = b.RoundButton(canvas, "OptionsButton", {0, 1}, {100, -100}, kSmall, kGlobal, U'\u2699');
-  gz::Button& change = b.RoundButton(canvas, "ChangeCharacterButton", {0, 1}, {250, -100}, kSmall, kGlobal,
+  gz::Button& change = b.RoundButton(canvas, "ChangeCharacterButton", {0, 1}, {265, -100}, kSmall, kGlobal,
                                      U'\U0001F465');
   manager.ChangeCharacterButton = &change.gameObject();
   // A button that leads nowhere would only puzzle a child: it shows once the selection exists.
   change.gameObject().SetActive(scene.world().sceneRegistry().Has("CharacterSelection"));
-  gz::Button& shot = b.RoundButton(canvas, "ScreenshotButton", {1, 1}, {-250, -100}, kSmall, kGlobal,
+  gz::Button& shot = b.RoundButton(canvas, "ScreenshotButton", {1, 1}, {-265, -100}, kSmall, kGlobal,
                                    U'\U0001F4F7');
   gz::Button& reset = b.RoundButton(canvas, "ResetButton", {1, 1}, {-100, -100}, kSmall, kGlobal, U'\U0001F504');
   {
@@ -457,7 +460,7 @@ void BuildWorkshopUi(gz::Scene& scene, const WorkshopUiDef& def) {
   }
 
   // ---- Permission panel, its button, the rate prompt.
-  gz::Button& permission = b.RoundButton(canvas, "PermissionButton", {1, 1}, {-400, -100}, kSmall,
+  gz::Button& permission = b.RoundButton(canvas, "PermissionButton", {1, 1}, {-430, -100}, kSmall,
                                          Color::Hex(0xFF9F43), U'\U0001F4F8');
   nav.hideButtonPictureCamera = &permission;
   gz::RectTransform& panel = b.Tray("PermissionPanel", {0.5f, 0.5f}, {0, 0}, {900, 700});
