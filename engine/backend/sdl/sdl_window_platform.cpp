@@ -104,8 +104,10 @@ bool SdlWindowPlatform::Open(World& world, int width, int height) {
   world_ = &world;
   UpdateSize();
   renderer_ = gl::InstallSceneRenderer(world, device_, *this, def_.renderer);
+  const std::string renderer = gl::Device::RendererName();
   Log::Info("SdlWindowPlatform: " + std::string(SDL_GetCurrentVideoDriver()) + ", " + gl::Device::VersionString() +
-            ", " + gl::Device::RendererName());
+            ", " + renderer);
+  software_swap_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
 
   // Phones raise their keyboard for text input; desktops type with theirs all the time.
   if (SDL_HasScreenKeyboardSupport()) {
@@ -253,8 +255,7 @@ bool SdlWindowPlatform::BindScreen(int width, int height) {
 bool SdlWindowPlatform::QuitRequested() const { return quit_ || X11WindowLost() != X11WindowLoss::Intact; }
 
 void SdlWindowPlatform::Present(World& world) {
-  // A window taken away from outside has nothing left to show into.
-  if (!window_ || !context_ || ProbeX11Window() != X11WindowLoss::Intact) return;
+  if (!window_ || !context_ || X11WindowLost() != X11WindowLoss::Intact) return;
   if (def_.keep_last_frame && frame_.Valid()) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.Id());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -262,6 +263,11 @@ void SdlWindowPlatform::Present(World& world) {
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
+  // A window taken away from outside has nothing left to show into. Mesa's software swap hangs
+  // if the display dies under it, so the frame is drawn first and the server asked just before
+  // the swap: the display can then only die in the moment between, not during the drawing.
+  if (software_swap_) glFinish();
+  if (ProbeX11Window() != X11WindowLoss::Intact) return;
   const Time& t = world.time();
   const int interval = std::max(0, t.vSyncCount);
   if (interval != swap_interval_) {

@@ -84,6 +84,7 @@ class SdlWindowPlatform : public Platform, public gl::ScreenTarget {
   bool focused_ = true, minimised_ = false, hidden_ = false, paused_ = false;
   std::vector<InputEvent> waited_;  // input that came in WaitForEvents, for the next Poll
   int swap_interval_ = -2;  // as last set; -2: not yet
+  bool software_swap_ = false;  // Mesa's rasteriser on the CPU: the swap draws the whole frame
   std::chrono::steady_clock::time_point last_frame_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point next_frame_ = std::chrono::steady_clock::now();
 };
