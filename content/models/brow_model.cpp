@@ -14,11 +14,12 @@ using gz::Vec2;
 using gz::Vec3;
 
 // A pose of one brow on the face: lifted by `dy`, turned by `turn` degrees (positive lowers the
-// inner end), arched by `arch`.
+// inner end), arched by `arch`, made `thick` times as thick.
 struct BrowPose {
   float dy = 0.0f;
   float turn = 0.0f;
   float arch = 0.05f;
+  float thick = 1.0f;
 };
 
 constexpr int kAlong = 22, kAcross = 8;
@@ -34,7 +35,8 @@ std::vector<Vec3> BrowPositions(const HeadShape& shape, const BrowDef& def, cons
     for (int i = 0; i <= kAlong; ++i) {
       // u runs from the inner end (-1) to the outer end (1).
       const float u = -1.0f + 2.0f * static_cast<float>(i) / kAlong;
-      const float half = 0.5f * def.thickness * std::sqrt(std::fmax(0.0f, 1.0f - u * u * u * u));
+      const float half =
+          0.5f * def.thickness * pose.thick * std::sqrt(std::fmax(0.0f, 1.0f - u * u * u * u));
       for (int j = 0; j <= kAcross; ++j) {
         const float v = -1.0f + 2.0f * static_cast<float>(j) / kAcross;
         const Vec2 local{u * 0.5f * def.length,
@@ -44,7 +46,7 @@ std::vector<Vec3> BrowPositions(const HeadShape& shape, const BrowDef& def, cons
                         centre.y + turned.y + pose.dy};
         // A soft pillow across the bar, thickest along its middle.
         const float rise = 0.012f + 0.04f * std::sqrt(std::fmax(0.0f, 1.0f - v * v)) *
-                                        (half / (0.5f * def.thickness));
+                                        (half / (0.5f * def.thickness * pose.thick));
         out.push_back(shape.FacePoint(face, rise));
       }
     }
@@ -73,7 +75,11 @@ std::shared_ptr<gz::Mesh> MakeBrowMesh(const HeadShape& shape, const BrowDef& br
     });
   }
   std::shared_ptr<gz::Mesh> mesh = b.Build("Brows");
-  AddShape(*mesh, kBrowsUp, BrowPositions(shape, brows, {.dy = 0.15f, .arch = 0.09f}));
+  // Fully raised, the brows stop short of the hairline, where the side tufts' roots would
+  // cover their top edge, and grow a little thicker: up there the forehead turns away from the
+  // camera and would thin them to a line.
+  AddShape(*mesh, kBrowsUp,
+           BrowPositions(shape, brows, {.dy = 0.06f, .arch = 0.075f, .thick = 1.2f}));
   AddShape(*mesh, kBrowsDown, BrowPositions(shape, brows, {.dy = -0.08f, .arch = 0.03f}));
   AddShape(*mesh, kBrowsAngry,
            BrowPositions(shape, brows, {.dy = -0.02f, .turn = 22.0f, .arch = 0.03f}));

@@ -108,9 +108,21 @@ std::shared_ptr<gz::Mesh> MakeLidMesh(const EyeDef& eye, const Palette& colours,
   constexpr float kReach = 84.0f;   // degrees the lid spans from its edge back
   constexpr float kCorner = 86.0f;  // degrees towards each corner
   constexpr int kColumns = 40;
+  // The edge lies further back towards the corners than in the middle. A lid's edge at one
+  // turning angle is a cut through the hinge's axis, which the camera sees edge-on, as a
+  // straight line, once a lid turns to the eye's centre; this way the middle leads and the edge
+  // stays an arch at every turn: a lid shut to the centre curves down (upper) or up (lower).
+  constexpr float kEdgeBow = 22.0f;  // degrees, at the corners
+  auto edge = [&](float c) {
+    const float w = std::cos(0.5f * gz::kPi * c / kCorner);  // 1 in the middle, 0 at a corner
+    return eye.rest_edge + kEdgeBow * (1.0f - w);
+  };
   const Color lid_color = colours.lid;
-  const Color lash = upper ? colours.lashes : colours.lid;  // lashes on the upper lid only
-  auto row_color = [&](size_t r) { return r <= 2 ? lash : lid_color; };
+  // The edge's rim: the upper lid's lash line; a soft, slightly rosier line on the lower lid,
+  // so its edge reads against the eye's white.
+  const Color rim = upper ? colours.lashes : Mix(colours.lid, colours.blush, 0.45f);
+  const Color rim_soft = upper ? colours.lashes : Mix(colours.lid, colours.blush, 0.2f);
+  auto row_color = [&](size_t r) { return r <= 1 ? rim : (r == 2 ? rim_soft : lid_color); };
   // The direction at turning angle `t` (upwards from the front) and corner angle `c`, in the
   // eye's own space (front -z); the lower lid mirrors the turn and lives half a turn about y
   // from the eye's space.
@@ -125,10 +137,13 @@ std::shared_ptr<gz::Mesh> MakeLidMesh(const EyeDef& eye, const Palette& colours,
     // The far part of the lid hugs the eye closer, so it sinks into the head sooner while the
     // eye is open; it stays outside the eye, and the upper lid outside the lower one.
     const float hug = SmoothStep(0.2f, 0.5f, rows[r]) * (outer - far);
+    // The outer shell rolls in to the inner one over the first rows: a rounded edge that the
+    // light shades softly instead of a hard cut.
+    const float roll = 0.6f * (outer - inner) * SmoothStep(0.05f, 0.0f, rows[r]);
     std::vector<uint32_t> o, i;
     for (int j = 0; j <= kColumns; ++j) {
-      const Vec3 d = direction(eye.rest_edge + rows[r] * kReach, corner(j));
-      o.push_back(b.Add(d * (outer - hug), row_color(r)));
+      const Vec3 d = direction(edge(corner(j)) + rows[r] * kReach, corner(j));
+      o.push_back(b.Add(d * (outer - hug - roll), row_color(r)));
       i.push_back(b.Add(d * (inner - hug), r == 0 ? row_color(0) : lid_color));
     }
     outer_rows.push_back(std::move(o));
@@ -141,10 +156,10 @@ std::shared_ptr<gz::Mesh> MakeLidMesh(const EyeDef& eye, const Palette& colours,
   b.Grid(inner_rows, [&](int i, int j) { return -away(inner_rows, i, j); });
   // The lid's rim: a thin strip from the outer shell to the inner one along the edge, facing
   // over the eye.
-  const std::vector<std::vector<uint32_t>> rim{outer_rows.front(), inner_rows.front()};
-  b.Grid(rim, [&](int, int j) {
+  const std::vector<std::vector<uint32_t>> rim_strip{outer_rows.front(), inner_rows.front()};
+  b.Grid(rim_strip, [&](int, int j) {
     const float c = corner(j) + kCorner / kColumns;
-    return direction(eye.rest_edge - 10.0f, c) - direction(eye.rest_edge, c);
+    return direction(edge(c) - 10.0f, c) - direction(edge(c), c);
   });
   return b.Build(upper ? "UpperLid" : "LowerLid");
 }

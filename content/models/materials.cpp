@@ -18,6 +18,12 @@ std::shared_ptr<gz::Material> ToonWhite(std::string name, gz::Color color) {
   return m;
 }
 
+std::shared_ptr<gz::Material> ToonOwnRim(std::string name, gz::Color part_color) {
+  auto m = Toon(std::move(name));
+  m->SetColor("_RimColor", {part_color.r, part_color.g, part_color.b, 0.12f});
+  return m;
+}
+
 std::shared_ptr<gz::Material> Flat(std::string name, gz::Color color,
                                    std::shared_ptr<gz::Texture> texture) {
   auto m = std::make_shared<gz::Material>(gz::ShaderKind::Unlit, std::move(name));

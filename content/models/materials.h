@@ -21,6 +21,10 @@ std::shared_ptr<gz::Material> Toon(std::string name, gz::Color color = gz::Color
                                    std::shared_ptr<gz::Texture> texture = nullptr);
 // Toon with a cool, pale shadow band: for whites (the eyes), which a warm shadow would bruise.
 std::shared_ptr<gz::Material> ToonWhite(std::string name, gz::Color color);
+// Toon whose rim light is a faint glow of the part's own colour instead of white: for a part a
+// stretch turns side-on across its face (the nose pulled long), where the white rim, meant for
+// the outline, would spread over the whole part and wash it pale.
+std::shared_ptr<gz::Material> ToonOwnRim(std::string name, gz::Color part_color);
 std::shared_ptr<gz::Material> Flat(std::string name, gz::Color color = gz::Color::White(),
                                    std::shared_ptr<gz::Texture> texture = nullptr);
 std::shared_ptr<gz::Material> Glow(std::string name, gz::Color tint);

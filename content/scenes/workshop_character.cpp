@@ -185,8 +185,9 @@ CharacterParts BuildCharacter(gz::Scene& s, const CharacterDef& c, const HeadSha
   const models::NoseModel nose = models::MakeNose(shape, c.nose, c.colours);
   GameObject& nose_bone = Place(s, "NoseBone", head, nose.bone);
   parts.nose_bone = &nose_bone;
-  auto& nose_renderer =
-      Place(s, "Nose", head, {}).AddComponent<gz::SkinnedMeshRenderer>(nose.mesh, features);
+  auto& nose_renderer = Place(s, "Nose", head, {})
+                            .AddComponent<gz::SkinnedMeshRenderer>(
+                                nose.mesh, models::ToonOwnRim("Nose", c.colours.nose));
   nose_renderer.bones = {&head.transform(), &nose_bone.transform()};
   nose_renderer.rootBone = &nose_bone.transform();
 
