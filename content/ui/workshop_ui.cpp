@@ -81,23 +81,6 @@ std::shared_ptr<gz::Sprite> Disc() {
   return disc;
 }
 
-std::shared_ptr<gz::Sprite> RoundedPanel() {
-  static const std::shared_ptr<gz::Sprite> panel = [] {
-    constexpr int kRadius = 48, kSize = kRadius * 2 + 4;
-    gz::Image img(kSize, kSize, gz::PixelFormat::RGBA8);
-    const float lo = kRadius, hi = kSize - kRadius;
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) {
-        const float px = x + 0.5f, py = y + 0.5f;
-        const float dx = px < lo ? lo - px : (px > hi ? px - hi : 0.0f);
-        const float dy = py < lo ? lo - py : (py > hi ? py - hi : 0.0f);
-        img.SetPixel(x, y, Color(1, 1, 1, std::clamp(kRadius + 0.5f - std::hypot(dx, dy), 0.0f, 1.0f)));
-      }
-    return gz::Sprite::Create(std::make_shared<gz::Texture2D>(std::move(img), "RoundedPanel"));
-  }();
-  return panel;
-}
-
 std::shared_ptr<gz::Sprite> Emoji(char32_t codepoint) {
   static std::map<char32_t, std::shared_ptr<gz::Sprite>> cache;
   auto& sprite = cache[codepoint];
@@ -206,10 +189,21 @@ class UiBuilder {
   // A tray: a rounded card along an edge holding a row of round buttons.
   gz::RectTransform& Tray(const std::string& name, Vec2 anchor, Vec2 at, Vec2 size) {
     gz::RectTransform& rt = Element(canvas_, name, anchor, at, size);
-    auto& img = Picture(rt, RoundedPanel(), kTray, true);
+    // A disc sliced through its middle is a rounded card of any size.
+    auto& img = Picture(rt, Disc(), kTray, true);
     img.type = gz::ImageType::Sliced;
-    img.sliceBorder = {50, 50, 50, 50};
+    img.sliceBorder = {63, 63, 63, 63};
     return rt;
+  }
+
+  // A tray of five colour dots along the bottom edge.
+  gz::RectTransform& ColourTray(const std::string& name, const std::string& dot, const Color (&colours)[5]) {
+    gz::RectTransform& tray = Tray(name, {0.5f, 0}, {0, 170}, {820, 220});
+    for (int i = 0; i < 5; ++i)
+      Picture(Element(tray.gameObject(), dot + std::to_string(i), {0.5f, 0.5f}, {-300.0f + 150.0f * i, 0},
+                      {kPot, kPot}),
+              Disc(), colours[i], true);
+    return tray;
   }
 
   // A pull handle hanging from the top edge: a cord, and a knob at its end to grab.
@@ -318,14 +312,9 @@ void BuildWorkshopUi(gz::Scene& scene, const WorkshopUiDef& def) {
        U'\U0001F9FD');
   tool(nav.RT_Makeup_Brush, &nav.Animator_Makeup_Brush, "MakeupBrush", {1, 0}, {-130, 560}, kMakeup,
        U'\U0001F58C');
-  gz::RectTransform& paints = b.Tray("MakeupTable", {0.5f, 0}, {0, 170}, {820, 220});
-  nav.RT_Makeup_Table = &paints;
   const Color kPots[] = {Color::Hex(0xFF4D6D), Color::Hex(0xFFB000), Color::Hex(0x3DDC84),
                          Color::Hex(0x4DA3FF), Color::Hex(0xB266FF)};
-  for (int i = 0; i < 5; ++i)
-    b.Picture(b.Element(paints.gameObject(), "Pot" + std::to_string(i), {0.5f, 0.5f},
-                        {-300.0f + 150.0f * i, 0}, {kPot, kPot}),
-              Disc(), kPots[i], true);
+  nav.RT_Makeup_Table = &b.ColourTray("MakeupTable", "Pot", kPots);
   // The lamp's own close button: pressing it puts the light out.
   gz::Button& lamp_off = b.RoundButton(canvas, "CloseLampButton", {1, 1}, {-130, -330}, kSmall, kMakeup,
                                        U'\U0001F319');
@@ -371,14 +360,9 @@ void BuildWorkshopUi(gz::Scene& scene, const WorkshopUiDef& def) {
   }
 
   // ---- Hair: the colours below, the shower hanging top right.
-  gz::RectTransform& hair = b.Tray("HairPaint", {0.5f, 0}, {0, 170}, {820, 220});
-  nav.RT_Hair_Paint = &hair;
   const Color kHairColours[] = {Color::Hex(0xFF5E3A), Color::Hex(0xFFD23F), Color::Hex(0x3BCEAC),
                                 Color::Hex(0x5465FF), Color::Hex(0xEE6BFF)};
-  for (int i = 0; i < 5; ++i)
-    b.Picture(b.Element(hair.gameObject(), "HairColour" + std::to_string(i), {0.5f, 0.5f},
-                        {-300.0f + 150.0f * i, 0}, {kPot, kPot}),
-              Disc(), kHairColours[i], true);
+  nav.RT_Hair_Paint = &b.ColourTray("HairPaint", "HairColour", kHairColours);
   tool(nav.RT_Hair_Shower, &nav.Animator_Hair_Shower, "HairShower", {1, 1}, {-130, -330}, kHair,
        U'\U0001F6BF');
 

@@ -197,6 +197,9 @@ class MenusAnimationsManager : public gz::Behaviour {
   int FollowFinger(gz::RectTransform& handle, gz::Transform& grab, float lo, float hi,
                    gz::Animator& swing);
   bool NearOnScreen(const gz::Transform& grab) const;
+  // A released handle: its animator reacts and it springs back, |anchored y| / speed seconds.
+  void SpringHome(gz::RectTransform& handle, gz::Animator& swing, gz::Vec2 rest, float speed,
+                  const char* id);
 
   gz::Vec2 OriginCoordRand, OriginCoordBG;
   bool PullStarted = false, PullStartedBackground = false;

@@ -72,6 +72,18 @@ int MenusAnimationsManager::FollowFinger(gz::RectTransform& handle, gz::Transfor
   return held;
 }
 
+void MenusAnimationsManager::SpringHome(gz::RectTransform& handle, gz::Animator& swing, gz::Vec2 rest,
+                                        float speed, const char* id) {
+  swing.SetTrigger("React");
+  swing.SetFloat("Blend", 0.0f);
+  // The farther from the top it hangs, the longer its trip home.
+  gz::TweenAnchoredPosition(handle, rest,
+                            {.duration = std::abs(handle.anchoredPosition().y) / speed,
+                             .ease = gz::Ease::OutElastic,
+                             .id = id,
+                             .shape = {.amplitude = 0.9f}});
+}
+
 void MenusAnimationsManager::PullChecks() {
   const gz::Input& in = input();
   const float h = static_cast<float>(in.screenHeight());
@@ -85,13 +97,7 @@ void MenusAnimationsManager::PullChecks() {
   }
   if (in.PointerUp() && PullStarted) {
     PullStarted = false;
-    RandomGrimaceAnimator->SetTrigger("React");
-    RandomGrimaceAnimator->SetFloat("Blend", 0.0f);
-    gz::TweenAnchoredPosition(*RT_Grimace_Random, OriginCoordRand,
-                              {.duration = std::abs(RT_Grimace_Random->anchoredPosition().y) / 1200.0f,
-                               .ease = gz::Ease::OutElastic,
-                               .id = "ResetPull",
-                               .shape = {.amplitude = 0.9f}});
+    SpringHome(*RT_Grimace_Random, *RandomGrimaceAnimator, OriginCoordRand, 1200.0f, "ResetPull");
     if (y < PullMinHeight * h * 1.1f) {
       Sc_GameManager->SetRandomPose();
       sound.PlayStoreSound(1.0f);
@@ -106,13 +112,8 @@ void MenusAnimationsManager::PullChecks() {
   }
   if (in.PointerUp() && PullStartedBackground) {
     PullStartedBackground = false;
-    Animator_Pose_Background->SetTrigger("React");
-    Animator_Pose_Background->SetFloat("Blend", 0.0f);
-    gz::TweenAnchoredPosition(*RT_Pose_Background, OriginCoordBG,
-                              {.duration = std::abs(RT_Pose_Background->anchoredPosition().y) / 200.0f,
-                               .ease = gz::Ease::OutElastic,
-                               .id = "ResetPullBackground",
-                               .shape = {.amplitude = 0.9f}});
+    SpringHome(*RT_Pose_Background, *Animator_Pose_Background, OriginCoordBG, 200.0f,
+               "ResetPullBackground");
     if (y < PullMinHeightBackground * h) {
       Sc_GameManager->Sc_BackgroundScript->NextBackground();
       sound.PlayBackgroundOneShot(2.0f);

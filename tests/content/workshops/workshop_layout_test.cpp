@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, WorkshopLayout,
                          ::testing::Values(Screen{"Small", 360, 640}, Screen{"Medium", 720, 1280},
                                            Screen{"Reference", 1080, 1920}, Screen{"Landscape", 1920, 1080},
                                            Screen{"Large", 1440, 2560}, Screen{"TallPhone", 1080, 2400}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace grimzel::test

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"Bone", 1, -1, 1, -1, 1, -0.8f, 0.8f, -0.95f, 0.95f},
                       LimitCase{"Eye", 2, -1, 1, -0.5f, 0.5f, -0.9f, 0.9f, -0.45f, 0.45f},
                       LimitCase{"NoLimits", 3, 0, 0, 0, 0, 0, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(RandomTarget, TheZigzagKeepsOnlyMiddlingHeights) {
   Workshop w;

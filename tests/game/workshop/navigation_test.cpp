@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SwipeCase{"RightAtMakeupDoesNothing", 0, {250, 0}, 0},
                       SwipeCase{"LeftAtPoseDoesNothing", 3, {-250, 0}, 3},
                       SwipeCase{"LongRightGoesBack", 2, {200, -20}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST(Swipe, TheBackdropFollowsTowardsTheNextWorkshopWhileHeld) {
   Workshop w;
