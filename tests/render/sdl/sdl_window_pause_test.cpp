@@ -8,6 +8,7 @@
 
 #include "engine/backend/sdl/sdl_window_platform.h"
 #include "engine/core/world.h"
+#include "tests/render/sdl/sdl_events.h"
 #include "tests/support/harness.h"
 
 namespace gz {
@@ -79,11 +80,7 @@ TEST_F(BackgroundWindow, WaitingSeesTheRestoreAndKeepsTheInputForTheNextFrame) {
 
   SDL_Event restore = WindowEvent(SDL_WINDOWEVENT_RESTORED);
   SDL_PushEvent(&restore);
-  SDL_Event down{};
-  down.type = SDL_MOUSEBUTTONDOWN;
-  down.button.button = SDL_BUTTON_LEFT;
-  down.button.x = 45;
-  down.button.y = 20;
+  SDL_Event down = test::sdl::Button(SDL_MOUSEBUTTONDOWN, 45, 20);
   SDL_PushEvent(&down);
   platform.WaitForEvents(1.0f);
   EXPECT_FALSE(platform.Paused());
