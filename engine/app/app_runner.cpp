@@ -8,6 +8,7 @@
 #include "engine/app/stop_signal.h"
 #include "engine/core/input_script.h"
 #include "engine/core/log.h"
+#include "engine/core/printable_text.h"
 #include "engine/core/world.h"
 #include "engine/image/png.h"
 #include "engine/inspect/scene_dump.h"
@@ -89,7 +90,7 @@ int RunApp(const AppOptions& options, Platform& platform, const AppSetup& setup)
   if (first.empty() || !world.OpenScene(first)) {
     platform.Close();
     return Fail(first.empty() ? "no scene is registered"
-                              : "no scene named '" + first + "' (see --scene)");
+                              : "no scene named '" + PrintableText(first) + "' (see --scene)");
   }
   Log::Info("Opened scene '" + first + "' on the " + platform.Name() + " platform");
 
@@ -134,7 +135,7 @@ int RunApp(const AppOptions& options, Platform& platform, const AppSetup& setup)
     if (!Files::WriteAtomic(options.record,
                             "# recorded by grimzel: <frame> <verb> <arguments>\n" + input.recorded(),
                             &why))
-      status = Fail("could not write the recording '" + options.record + "': " + why);
+      status = Fail("could not write the recording '" + PrintableText(options.record) + "': " + PrintableText(why));
   }
   if (!options.screenshot.empty()) {
     std::optional<Image> shot = platform.ReadFrame();
@@ -142,12 +143,12 @@ int RunApp(const AppOptions& options, Platform& platform, const AppSetup& setup)
       status = Fail(std::string("the ") + platform.Name() +
                     " platform draws nothing, so there is no screenshot; use --offscreen");
     else if (std::string why; !WritePngAtomic(options.screenshot, *shot, {}, &why))
-      status = Fail("could not write the screenshot '" + options.screenshot + "': " + why);
+      status = Fail("could not write the screenshot '" + PrintableText(options.screenshot) + "': " + PrintableText(why));
   }
   if (!options.dump_scene.empty()) {
     std::string why;
     if (!WriteSceneDump(world, options.dump_scene, &why))
-      status = Fail("could not write the scene dump '" + options.dump_scene + "': " + why);
+      status = Fail("could not write the scene dump '" + PrintableText(options.dump_scene) + "': " + PrintableText(why));
   }
   platform.Close();
   return status;

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine/app/app_options.h"
+#include "engine/app/app_runner.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
 
 namespace gz {
 namespace {
@@ -43,6 +46,43 @@ TEST(AppOptions, ACarefulCommandLineStillParses) {
   EXPECT_EQ(ok.options.fixed_dt, 1.0f);
   EXPECT_EQ(ok.options.replay, "-");
   EXPECT_TRUE(ok.options.help);
+}
+
+// ---- Paths and names echoed by the run ------------------------------------------------------
+
+class SilentPlatform : public Platform {
+ public:
+  bool Open(World&, int, int) override { return true; }
+  void Poll(int64_t, std::vector<InputEvent>&) override {}
+  void Present(World&) override {}
+  bool QuitRequested() const override { return false; }
+  std::optional<Image> ReadFrame() override { return std::nullopt; }
+  float FrameSeconds() override { return 1.0f / 60.0f; }
+  const char* Name() const override { return "silent"; }
+};
+
+TEST(AppRun, MessagesShowTheGivenPathsAndNamesEscaped) {
+  const AppSetup setup{.before_first_scene = [](World& w) { w.sceneRegistry().Register("Play", [](Scene&) {}); }};
+  const struct {
+    AppOptions options;
+    std::string message;
+  } cases[] = {
+      {{.frames = 1, .dump_scene = "/nonexistent/\x1b]0;owned\x07/d.json"},
+       "could not write the scene dump '/nonexistent/\\x1B]0;owned\\x07/d.json'"},
+      {{.frames = 1, .record = "/nonexistent/\x1b[2J.txt"}, "could not write the recording '/nonexistent/\\x1B[2J.txt'"},
+      {{.scene = "Pl\x1b[8may", .frames = 1}, "no scene named 'Pl\\x1B[8may'"},
+  };
+  for (const auto& c : cases) {
+    SilentPlatform platform;
+    testing::internal::CaptureStderr();
+    const int status = RunApp(c.options, platform, setup);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    // The status lines; the log's own lines are not the runner's to escape.
+    for (size_t at = err.find("grimzel: "); at != std::string::npos; at = err.find("grimzel: ", at + 1))
+      EXPECT_EQ(err.substr(at, err.find('\n', at) - at).find('\x1b'), std::string::npos) << err;
+  }
 }
 
 // ---- The help text ------------------------------------------------------------------------------
