@@ -19,8 +19,9 @@ struct AppSetup {
   std::function<void(World&)> on_quit;
 };
 
-// Returns the process exit status: 0 after --frames frames (or a quit), else non-zero with a
-// message on stderr.
+// Returns the process exit status: 0 after --frames frames or a quit (a closed or lost window,
+// SIGINT or SIGTERM: each ends the run at the end of its frame and still writes the outputs),
+// else non-zero with a message on stderr. While the platform is paused no frame runs or counts.
 int RunApp(const AppOptions& options, Platform& platform, const AppSetup& setup);
 
 }  // namespace gz
