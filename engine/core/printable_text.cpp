@@ -12,15 +12,15 @@ namespace {
 size_t SequenceLength(std::string_view s, size_t i, char32_t& cp) {
   const auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
   const uint8_t b = byte(i);
-  size_t n = 0;
   if (b < 0x80) {
     cp = b;
     return 1;
   }
-  if (b >= 0xC2 && b <= 0xDF) n = 2, cp = b & 0x1Fu;
-  else if (b >= 0xE0 && b <= 0xEF) n = 3, cp = b & 0x0Fu;
-  else if (b >= 0xF0 && b <= 0xF4) n = 4, cp = b & 0x07u;
-  else return 0;
+  // 0x80-0xC1 never lead (a continuation, or an overlong two-byte form); past 0xF4 lies beyond
+  // U+10FFFF.
+  if (b < 0xC2 || b > 0xF4) return 0;
+  const size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+  cp = b & (0x7Fu >> n);
   if (i + n > s.size()) return 0;
   for (size_t k = 1; k < n; ++k) {
     if ((byte(i + k) & 0xC0u) != 0x80u) return 0;
