@@ -22,67 +22,52 @@ constexpr float kQuarterPi = gz::kPi / 4.0f;
 // over this width.
 constexpr float kCheekWidth = 0.5f;
 
-// The bump as a function of the cosine of the angle, tabled: every texel of the face's picture
-// and every step of FacePoint asks for two of them, and an arc cosine and an exponential each
-// time cost more than all the rest of RadiusAlong. The curve is smooth in the cosine (the
-// angle's square is), so straight lines between 4097 samples stay within 2e-6 of it; through
-// the cheeks' weight that moves the surface by under a millionth of its radius.
-class BumpTable {
+// A smooth function over [-1, 1], sampled at 4097 points and read back along straight lines
+// between them: for the curves that every texel of the face's picture needs.
+template <class T>
+class LinearTable {
  public:
-  BumpTable() {
-    for (int i = 0; i <= kSteps; ++i) {
-      const float angle = std::acos(-1.0f + 2.0f * static_cast<float>(i) / kSteps);
-      values_[static_cast<size_t>(i)] = std::exp(-(angle * angle) / (kCheekWidth * kCheekWidth));
-    }
+  template <class Function>
+  explicit LinearTable(Function f) {
+    for (int i = 0; i <= kSteps; ++i)
+      values_[static_cast<size_t>(i)] = f(-1.0f + 2.0f * static_cast<float>(i) / kSteps);
   }
-  float operator()(Vec3 unit_dir, Vec3 unit_axis) const {
-    const float c = gz::Clamp(Vec3::Dot(unit_dir, unit_axis), -1.0f, 1.0f);
-    const float at = (c + 1.0f) * (0.5f * kSteps);
-    const int i = std::min(static_cast<int>(at), kSteps - 1);
-    const float t = at - static_cast<float>(i);
-    return values_[static_cast<size_t>(i)] * (1.0f - t) + values_[static_cast<size_t>(i) + 1] * t;
-  }
-
- private:
-  static constexpr int kSteps = 4096;
-  std::array<float, kSteps + 1> values_;
-};
-
-// The cheeks' axes, low on the front either side of the mouth.
-const Vec3 kCheekR = Vec3{0.62f, -0.36f, -0.7f}.Normalized();
-const Vec3 kCheekL = Vec3{-0.62f, -0.36f, -0.7f}.Normalized();
-
-const BumpTable& Bump() {
-  static const BumpTable table;
-  return table;
-}
-
-// The cosine and sine of a quarter turn times t, for t in [-1, 1], tabled for the texels of a
-// picture: the layout needs one pair per texel. Straight lines between 4097 samples stay
-// within 2e-8 of the curves, below a float's own precision.
-class QuarterTurnTable {
- public:
-  QuarterTurnTable() {
-    for (int i = 0; i <= kSteps; ++i) {
-      const float a = kQuarterPi * (-1.0f + 2.0f * static_cast<float>(i) / kSteps);
-      values_[static_cast<size_t>(i)] = {std::cos(a), std::sin(a)};
-    }
-  }
-  Vec2 operator()(float t) const {
-    const float at = (gz::Clamp(t, -1.0f, 1.0f) + 1.0f) * (0.5f * kSteps);
+  T operator()(float x) const {
+    const float at = (gz::Clamp(x, -1.0f, 1.0f) + 1.0f) * (0.5f * kSteps);
     const int i = std::min(static_cast<int>(at), kSteps - 1);
     const float f = at - static_cast<float>(i);
-    const Vec2 a = values_[static_cast<size_t>(i)], b = values_[static_cast<size_t>(i) + 1];
+    const T a = values_[static_cast<size_t>(i)], b = values_[static_cast<size_t>(i) + 1];
     return a + (b - a) * f;
   }
 
  private:
   static constexpr int kSteps = 4096;
-  std::array<Vec2, kSteps + 1> values_;
+  std::array<T, kSteps + 1> values_;
 };
 
-const QuarterTurnTable& QuarterTurn() {
-  static const QuarterTurnTable table;
+// A cheek's bump as a function of the cosine of the angle from its axis: every texel of the
+// face's picture and every step of FacePoint asks for two, and an arc cosine and an exponential
+// each time cost more than all the rest of RadiusAlong. The curve is smooth in the cosine (the
+// angle's square is), so the table stays within 2e-6 of it; through the cheeks' weight that
+// moves the surface by under a millionth of its radius.
+const LinearTable<float>& Bump() {
+  static const LinearTable<float> table([](float c) {
+    const float angle = std::acos(c);
+    return std::exp(-(angle * angle) / (kCheekWidth * kCheekWidth));
+  });
+  return table;
+}
+
+// The cheeks' axes, low on the front either side of the mouth.
+const Vec3 kCheekR = Vec3{0.62f, -0.36f, -0.7f}.Normalized();
+const Vec3 kCheekL = Vec3{-0.62f, -0.36f, -0.7f}.Normalized();
+
+// The cosine and sine of a quarter turn times t: the layout needs one pair per texel. The table
+// stays within 2e-8 of the curves, below a float's own precision.
+const LinearTable<Vec2>& QuarterTurn() {
+  static const LinearTable<Vec2> table([](float t) {
+    return Vec2{std::cos(kQuarterPi * t), std::sin(kQuarterPi * t)};
+  });
   return table;
 }
 
@@ -134,8 +119,8 @@ float HeadShape::RadiusAlongUnit(Vec3 d) const {
   const float ellipsoid = 1.0f / std::sqrt(d.x * d.x * r.x + d.y * d.y * r.y + d.z * d.z * r.z);
   // Round cheeks low on the front, either side of the mouth, and a fuller jaw under them: a
   // small child's face is widest below the eyes.
-  const BumpTable& bump = Bump();
-  const float cheeks = def_.cheeks * (bump(d, kCheekR) + bump(d, kCheekL));
+  const LinearTable<float>& bump = Bump();
+  const float cheeks = def_.cheeks * (bump(Vec3::Dot(d, kCheekR)) + bump(Vec3::Dot(d, kCheekL)));
   const float jaw = def_.jaw * SmoothStep(-0.1f, -0.7f, d.y) * SmoothStep(0.5f, -0.4f, d.z);
   return ellipsoid * (1.0f + cheeks + jaw);
 }
