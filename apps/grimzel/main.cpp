@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
   if (const std::string& scene = parsed.options.scene;
       !scene.empty() && std::find(scenes.begin(), scenes.end(), scene) == scenes.end()) {
     std::string known;
-    for (const std::string& name : scenes) known += (known.empty() ? "" : ", ") + gz::PrintableText(name);
+    for (const std::string& name : scenes)
+      known += (known.empty() ? "" : ", ") + gz::PrintableText(name);
     std::fprintf(stderr, "grimzel: no scene named '%s'; the scenes are: %s\n",
                  gz::PrintableText(scene).c_str(), known.c_str());
     return 2;

@@ -81,7 +81,8 @@ std::string AppUsage(const std::vector<std::string>& scene_names) {
     std::string scenes = "Scenes (--scene):";
     size_t column = scenes.size();
     for (size_t i = 0; i < scene_names.size(); ++i) {
-      const std::string name = PrintableText(scene_names[i]) + (i + 1 < scene_names.size() ? "," : "");
+      const std::string name =
+          PrintableText(scene_names[i]) + (i + 1 < scene_names.size() ? "," : "");
       if (column + 1 + name.size() > 78) {
         scenes += "\n ";
         column = 1;
@@ -91,7 +92,8 @@ std::string AppUsage(const std::vector<std::string>& scene_names) {
     }
     usage += "\n" + scenes + "\n";
   }
-  for (const char* part : {kScript, kMouse, kEnvironment, kExitCodes}) usage += std::string("\n") + part;
+  for (const char* part : {kScript, kMouse, kEnvironment, kExitCodes})
+    usage += std::string("\n") + part;
   return usage;
 }
 

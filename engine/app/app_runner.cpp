@@ -135,7 +135,8 @@ int RunApp(const AppOptions& options, Platform& platform, const AppSetup& setup)
     if (!Files::WriteAtomic(options.record,
                             "# recorded by grimzel: <frame> <verb> <arguments>\n" + input.recorded(),
                             &why))
-      status = Fail("could not write the recording '" + PrintableText(options.record) + "': " + PrintableText(why));
+      status = Fail("could not write the recording '" + PrintableText(options.record) + "': " +
+                    PrintableText(why));
   }
   if (!options.screenshot.empty()) {
     std::optional<Image> shot = platform.ReadFrame();
@@ -143,12 +144,14 @@ int RunApp(const AppOptions& options, Platform& platform, const AppSetup& setup)
       status = Fail(std::string("the ") + platform.Name() +
                     " platform draws nothing, so there is no screenshot; use --offscreen");
     else if (std::string why; !WritePngAtomic(options.screenshot, *shot, {}, &why))
-      status = Fail("could not write the screenshot '" + PrintableText(options.screenshot) + "': " + PrintableText(why));
+      status = Fail("could not write the screenshot '" + PrintableText(options.screenshot) + "': " +
+                    PrintableText(why));
   }
   if (!options.dump_scene.empty()) {
     std::string why;
     if (!WriteSceneDump(world, options.dump_scene, &why))
-      status = Fail("could not write the scene dump '" + PrintableText(options.dump_scene) + "': " + PrintableText(why));
+      status = Fail("could not write the scene dump '" + PrintableText(options.dump_scene) + "': " +
+                    PrintableText(why));
   }
   platform.Close();
   return status;

@@ -68,9 +68,11 @@ ParsedScript ParseInputScript(std::string_view text, std::string_view source) {
     }
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     auto fail = [&](const std::string& why) {
-      out.error = where + std::to_string(line_no) + ": " + why + " (got \"" + PrintableText(raw) + "\")";
+      out.error =
+          where + std::to_string(line_no) + ": " + why + " (got \"" + PrintableText(raw) + "\")";
     };
-    constexpr const char* kTouchForm = "expected: <frame> touch ID began|moved|stationary|ended|cancelled X Y";
+    constexpr const char* kTouchForm =
+        "expected: <frame> touch ID began|moved|stationary|ended|cancelled X Y";
     ScriptEvent ev;
     ev.line = line_no;
     if (!ParseNumber(words[0], ev.frame) || ev.frame < 0) {
@@ -80,8 +82,8 @@ ParsedScript ParseInputScript(std::string_view text, std::string_view source) {
     // Played in the order written: a line back in time is a mistake (two scripts pasted
     // together, a typo), not something to sort away in silence.
     if (ev.frame < last_frame) {
-      fail("frame " + std::to_string(ev.frame) + " comes after frame " + std::to_string(last_frame) +
-           ": lines must be in frame order");
+      fail("frame " + std::to_string(ev.frame) + " comes after frame " +
+           std::to_string(last_frame) + ": lines must be in frame order");
       return out;
     }
     last_frame = ev.frame;
@@ -148,8 +150,9 @@ ParsedScript LoadInputScript(const std::string& path) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    out.error = "input script " + shown +
-                " is not a regular file (a folder, a device or a pipe): give the path of a script file";
+    out.error =
+        "input script " + shown +
+        " is not a regular file (a folder, a device or a pipe): give the path of a script file";
     return out;
   }
   std::ifstream in(path, std::ios::binary);

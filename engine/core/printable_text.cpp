@@ -54,7 +54,8 @@ std::string PrintableText(std::string_view bytes) {
       out.append(bytes.substr(i, n));
     } else {
       // A C1 control is escaped byte by byte, as an invalid sequence is.
-      for (size_t k = 0; k < (n > 0 ? n : 1); ++k) AppendHex(out, static_cast<uint8_t>(bytes[i + k]));
+      for (size_t k = 0; k < (n > 0 ? n : 1); ++k)
+        AppendHex(out, static_cast<uint8_t>(bytes[i + k]));
     }
     i += n > 0 ? n : 1;
   }

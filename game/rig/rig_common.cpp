@@ -16,8 +16,11 @@ namespace grimzel::rig {
 
 gz::Vec3 ClampToBox(gz::Vec3 p, const Box& box) {
   // A plain clamp lets NaN through (every comparison with it is false).
-  const auto clamp = [](float v, float lo, float hi) { return gz::Clamp(std::isnan(v) ? 0.0f : v, lo, hi); };
-  return {clamp(p.x, box.min.x, box.max.x), clamp(p.y, box.min.y, box.max.y), clamp(p.z, box.min.z, box.max.z)};
+  const auto clamp = [](float v, float lo, float hi) {
+    return gz::Clamp(std::isnan(v) ? 0.0f : v, lo, hi);
+  };
+  return {clamp(p.x, box.min.x, box.max.x), clamp(p.y, box.min.y, box.max.y),
+          clamp(p.z, box.min.z, box.max.z)};
 }
 
 bool AnyAxisDiffers(gz::Vec3 a, gz::Vec3 b) {

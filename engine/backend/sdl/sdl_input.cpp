@@ -59,7 +59,8 @@ Vec2 SdlInputMapper::SecondPosition() const {
   const float length = gap.Length();
   const Vec2 along = length > 0.0f ? gap / length : Vec2{1.0f, 0.0f};
   const float a = turn_ * kDeg2Rad;
-  const Vec2 turned{along.x * std::cos(a) - along.y * std::sin(a), along.x * std::sin(a) + along.y * std::cos(a)};
+  const Vec2 turned{along.x * std::cos(a) - along.y * std::sin(a),
+                    along.x * std::sin(a) + along.y * std::cos(a)};
   return mouse_ + turned * std::max(length + spread_, 0.0f);
 }
 

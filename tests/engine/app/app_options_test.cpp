@@ -1,6 +1,8 @@
 // The command line of the game binary: values that cannot work are refused with a message that
 // shows them safely, and --help describes everything a tester needs without the source.
 
+#include "engine/app/app_options.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/app_options.h"
 #include "engine/app/app_runner.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
@@ -26,7 +27,8 @@ TEST(AppOptions, RefusesValuesThatCannotWorkAndShowsThemEscaped) {
       {{"--fixed-dt", "inf"}, "(got 'inf')"},
       {{"--fixed-dt", "infinity"}, "(got 'infinity')"},
       {{"--fixed-dt", "0"}, "(got '0')"},
-      {{"--size", "72\x1b[2J0x10"}, "--size expects WxH, for example 720x1280 (got '72\\x1B[2J0x10')"},
+      {{"--size", "72\x1b[2J0x10"},
+       "--size expects WxH, for example 720x1280 (got '72\\x1B[2J0x10')"},
       {{"--fl\x1by"}, "unknown option '--fl\\x1By'"},
       {{"--record", ""}, "--record needs a value"},
       {{"--replay", "--frames", "3"}, "--replay needs a value"},
@@ -62,14 +64,16 @@ class SilentPlatform : public Platform {
 };
 
 TEST(AppRun, MessagesShowTheGivenPathsAndNamesEscaped) {
-  const AppSetup setup{.before_first_scene = [](World& w) { w.sceneRegistry().Register("Play", [](Scene&) {}); }};
+  const AppSetup setup{
+      .before_first_scene = [](World& w) { w.sceneRegistry().Register("Play", [](Scene&) {}); }};
   const struct {
     AppOptions options;
     std::string message;
   } cases[] = {
       {{.frames = 1, .dump_scene = "/nonexistent/\x1b]0;owned\x07/d.json"},
        "could not write the scene dump '/nonexistent/\\x1B]0;owned\\x07/d.json'"},
-      {{.frames = 1, .record = "/nonexistent/\x1b[2J.txt"}, "could not write the recording '/nonexistent/\\x1B[2J.txt'"},
+      {{.frames = 1, .record = "/nonexistent/\x1b[2J.txt"},
+       "could not write the recording '/nonexistent/\\x1B[2J.txt'"},
       {{.scene = "Pl\x1b[8may", .frames = 1}, "no scene named 'Pl\\x1B[8may'"},
   };
   for (const auto& c : cases) {
@@ -80,7 +84,8 @@ TEST(AppRun, MessagesShowTheGivenPathsAndNamesEscaped) {
     EXPECT_EQ(status, 2);
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
     // The status lines; the log's own lines are not the runner's to escape.
-    for (size_t at = err.find("grimzel: "); at != std::string::npos; at = err.find("grimzel: ", at + 1))
+    for (size_t at = err.find("grimzel: "); at != std::string::npos;
+         at = err.find("grimzel: ", at + 1))
       EXPECT_EQ(err.substr(at, err.find('\n', at) - at).find('\x1b'), std::string::npos) << err;
   }
 }
@@ -91,7 +96,8 @@ TEST(AppUsage, NamesEveryOptionTheParserTakesAndOnlyThose) {
   const std::string usage = AppUsage({});
   const std::regex option("--[a-z-]+");
   std::set<std::string> named;
-  for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(usage.begin(), usage.end(), option);
+       it != std::sregex_iterator(); ++it)
     named.insert(it->str());
   for (const char* o : {"--offscreen", "--size", "--scene", "--fixed-dt", "--frames", "--replay",
                         "--record", "--screenshot", "--dump-scene", "--help"})
@@ -122,7 +128,8 @@ TEST(AppUsage, ListsScenesScriptFormatGesturesEnvironmentAndExitCodes) {
   for (const char* e : expected) EXPECT_NE(usage.find(e), std::string::npos) << e << "\n" << usage;
   // Short enough to read in a terminal.
   size_t start = 0;
-  for (size_t end = usage.find('\n'); end != std::string::npos; start = end + 1, end = usage.find('\n', start))
+  for (size_t end = usage.find('\n'); end != std::string::npos;
+       start = end + 1, end = usage.find('\n', start))
     EXPECT_LE(end - start, 100u) << usage.substr(start, end - start);
 }
 

@@ -2,6 +2,8 @@
 // are refused with their file and line, echoed bytes never drive the terminal, and scripts that
 // hold no event (empty, comments only, Windows line ends) are still scripts.
 
+#include "engine/core/input_script.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 #include <limits>
 #include <string>
 
-#include "engine/core/input_script.h"
 #include "engine/core/printable_text.h"
 #include "tests/support/harness.h"
 
@@ -27,16 +28,16 @@ TEST(PrintableText, KeepsPrintableUtf8AndEscapesEveryOtherByte) {
   } cases[] = {
       {"Canvas/Options Button", "Canvas/Options Button"},
       {"Größe 😀", "Größe 😀"},
-      {"a\x1b[2Jb", "a\\x1B[2Jb"},           // a terminal escape
-      {"be\0gan"s, "be\\x00gan"},            // a NUL no longer cuts the message
+      {"a\x1b[2Jb", "a\\x1B[2Jb"},  // a terminal escape
+      {"be\0gan"s, "be\\x00gan"},   // a NUL no longer cuts the message
       {"tab\there\r\n", "tab\\x09here\\x0D\\x0A"},
       {"\x7f", "\\x7F"},
-      {"\xc2\x9b" "31m", "\\xC2\\x9B31m"},   // a C1 control: the 8-bit terminal escape
-      {"\xff\xfe", "\\xFF\\xFE"},            // no UTF-8 at all
-      {"\xc0\xaf", "\\xC0\\xAF"},            // an overlong '/'
-      {"\xed\xa0\x80", "\\xED\\xA0\\x80"},   // a surrogate
-      {"\xe2\x82", "\\xE2\\x82"},            // cut short
-      {"C:\\x41", "C:\\\\x41"},              // a backslash cannot pass for an escape
+      {"\xc2\x9bm", "\\xC2\\x9Bm"},         // a C1 control: the 8-bit terminal escape
+      {"\xff\xfe", "\\xFF\\xFE"},           // no UTF-8 at all
+      {"\xc0\xaf", "\\xC0\\xAF"},           // an overlong '/'
+      {"\xed\xa0\x80", "\\xED\\xA0\\x80"},  // a surrogate
+      {"\xe2\x82", "\\xE2\\x82"},           // cut short
+      {"C:\\x41", "C:\\\\x41"},             // a backslash cannot pass for an escape
   };
   for (const auto& c : cases) EXPECT_EQ(PrintableText(c.in), c.out) << c.out;
 }
@@ -53,7 +54,8 @@ TEST(InputScript, RefusesLinesThatWouldBreakThePlayNamingFileAndLine) {
       {"1 touch -1 began 10 10\n", "run.txt:1: the touch ID must be 0 or more"},
       {"5 touch 0 began 1 1\n# back in time\n3 touch 0 ended 1 1\n",
        "run.txt:3: frame 3 comes after frame 5: lines must be in frame order"},
-      {"1 touch 0 began 10 10\nx touch 0 moved 1 1\n", "run.txt:2: the line must start with a frame number"},
+      {"1 touch 0 began 10 10\nx touch 0 moved 1 1\n",
+       "run.txt:2: the line must start with a frame number"},
       {"1 touch 0 wiggle 10 10\n", "run.txt:1: expected: <frame> touch ID"},
   };
   for (const auto& c : cases) {
@@ -66,7 +68,8 @@ TEST(InputScript, RefusesLinesThatWouldBreakThePlayNamingFileAndLine) {
 TEST(InputScript, AnEchoedLineShowsItsControlBytesEscapedAndWhole) {
   const ParsedScript s = ParseInputScript("1 touch 0 be\0gan 1 1 \x1b]0;owned\x07\n"s, "run.txt");
   ASSERT_FALSE(s.ok());
-  EXPECT_NE(s.error.find("(got \"1 touch 0 be\\x00gan 1 1 \\x1B]0;owned\\x07\")"), std::string::npos)
+  EXPECT_NE(s.error.find("(got \"1 touch 0 be\\x00gan 1 1 \\x1B]0;owned\\x07\")"),
+            std::string::npos)
       << s.error;
   for (char c : s.error) EXPECT_TRUE(c >= 0x20 && c != 0x7f) << s.error;
 }
@@ -82,8 +85,10 @@ TEST(InputScript, EmptyCommentOnlyAndWindowsSavedScriptsParse) {
       {"# nothing happens\n   # at all\n", 0},
       {"\r\n\r\n# a comment\r\n", 0},
       {"1 touch 0 began 10 20\r\n2 touch 0 ended 10 20", 2},  // no newline at the end
-      {"\xef\xbb\xbf" "1 key down Z\r\n", 1},                 // a byte-order mark first
-      {"3 key down Z\n3 key up Z\n", 2},                      // one frame twice is in order
+      {"\xef\xbb\xbf"
+       "1 key down Z\r\n",
+       1},                                // a byte-order mark first
+      {"3 key down Z\n3 key up Z\n", 2},  // one frame twice is in order
   };
   for (const auto& c : cases) {
     const ParsedScript s = ParseInputScript(c.text);
@@ -113,7 +118,8 @@ TEST_F(InputScriptFile, OnlyARegularFileIsAScript) {
   const ParsedScript folder = LoadInputScript(dir.string());
   EXPECT_NE(folder.error.find("is not a regular file"), std::string::npos) << folder.error;
   const ParsedScript device = LoadInputScript("/dev/null");
-  EXPECT_NE(device.error.find("'/dev/null' is not a regular file"), std::string::npos) << device.error;
+  EXPECT_NE(device.error.find("'/dev/null' is not a regular file"), std::string::npos)
+      << device.error;
   const ParsedScript missing = LoadInputScript((dir / "gone\x1b[1m.txt").string());
   EXPECT_NE(missing.error.find("cannot open input script"), std::string::npos) << missing.error;
   EXPECT_NE(missing.error.find("gone\\x1B[1m.txt"), std::string::npos) << missing.error;

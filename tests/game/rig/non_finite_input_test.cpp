@@ -131,7 +131,8 @@ TEST(NonFinite, TheAnimatorAndThePreferenceStoreKeepTheirValues) {
   face.animator->SetFloat("smile_x", kNaN);
   face.animator->SetFloat("smile_x", -std::numeric_limits<float>::infinity());
   EXPECT_EQ(face.animator->GetFloat("smile_x"), 0.5f);
-  EXPECT_TRUE(face.h.log().Contains("SetFloat(\"smile_x\") with a value that is not a finite number"));
+  EXPECT_TRUE(
+      face.h.log().Contains("SetFloat(\"smile_x\") with a value that is not a finite number"));
 
   gz::PreferenceStore& store = gz::PreferenceStore::Shared();
   store.SetFloat("MouthController_base_Y-1", 0.25f);

@@ -11,7 +11,8 @@
 namespace gz::test::sdl {
 
 // `which` is the mouse: SDL_TOUCH_MOUSEID for SDL's copies of touches.
-inline SDL_Event Button(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+inline SDL_Event Button(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT,
+                        Uint32 which = 0) {
   SDL_Event e{};
   e.type = type;
   e.button.button = button;
@@ -54,7 +55,8 @@ inline SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
 }
 
 // One frame: every event handled, then the gathered moves.
-inline std::vector<InputEvent> Frame(SdlInputMapper& mapper, std::initializer_list<SDL_Event> events) {
+inline std::vector<InputEvent> Frame(SdlInputMapper& mapper,
+                                     std::initializer_list<SDL_Event> events) {
   std::vector<InputEvent> out;
   for (const SDL_Event& e : events) mapper.Handle(e, out);
   mapper.Flush(out);

@@ -17,7 +17,12 @@
 namespace gz {
 namespace {
 
-using namespace test::sdl;
+using test::sdl::Button;
+using test::sdl::Finger;
+using test::sdl::Frame;
+using test::sdl::KeyEvent;
+using test::sdl::Motion;
+using test::sdl::Wheel;
 
 // The second finger's position in a frame's events; fails the test when it did not move.
 Vec2 Second(const std::vector<InputEvent>& events) {
@@ -50,10 +55,12 @@ TEST_F(WheelOnTheMouse, SpreadsAndClosesThePairAlongItsGap) {
     SDL_Event wheel;
     float spread;  // the gap's growth since the second finger began
   } steps[] = {
-      {Wheel(1), 8}, {Wheel(2), 24}, {Wheel(-1), 16},
-      {Wheel(0, 0.5f), 20},                   // a touchpad's half notch
-      {Wheel(1, 0.0f, true), 12},             // a flipped wheel turns the other way
-      {Wheel(-1000), -gap.Length()},          // closing stops where the fingers touch
+      {Wheel(1), 8},
+      {Wheel(2), 24},
+      {Wheel(-1), 16},
+      {Wheel(0, 0.5f), 20},           // a touchpad's half notch
+      {Wheel(1, 0.0f, true), 12},     // a flipped wheel turns the other way
+      {Wheel(-1000), -gap.Length()},  // closing stops where the fingers touch
   };
   for (const auto& s : steps) {
     const std::vector<InputEvent> events = Frame(mapper, {s.wheel});
@@ -104,7 +111,9 @@ TEST(TouchScreen, APointThatIsNotANumberIsDropped) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   EXPECT_TRUE(Frame(mapper, {Finger(SDL_FINGERDOWN, 7, nan, 0.5f)}).empty());
   Frame(mapper, {Finger(SDL_FINGERDOWN, 8, 0.25f, 0.5f)});
-  EXPECT_TRUE(Frame(mapper, {Finger(SDL_FINGERMOTION, 8, 0.5f, std::numeric_limits<float>::infinity())}).empty());
+  EXPECT_TRUE(
+      Frame(mapper, {Finger(SDL_FINGERMOTION, 8, 0.5f, std::numeric_limits<float>::infinity())})
+          .empty());
   const std::vector<InputEvent> up = Frame(mapper, {Finger(SDL_FINGERUP, 8, nan, nan)});
   ASSERT_EQ(up.size(), 1u);
   EXPECT_EQ(up[0].phase, TouchPhase::Ended);
@@ -119,7 +128,11 @@ namespace {
 
 using gz::Vec2;
 using gz::Vec3;
-using namespace gz::test::sdl;
+using gz::test::sdl::Button;
+using gz::test::sdl::Frame;
+using gz::test::sdl::KeyEvent;
+using gz::test::sdl::Motion;
+using gz::test::sdl::Wheel;
 
 // Bramko's workshop played with a mouse: a window the size of the harness's screen, one pixel a
 // point, and every frame's mapped events fed to the world.
@@ -133,7 +146,8 @@ class MouseOnBramko : public BramkoSceneTest {
   }
   // The window point whose pixel centre is nearest to a screen point.
   static std::pair<int, int> Point(Vec2 screen) {
-    return {static_cast<int>(std::lround(screen.x - 0.5f)), static_cast<int>(std::lround(1280.0f - screen.y - 0.5f))};
+    return {static_cast<int>(std::lround(screen.x - 0.5f)),
+            static_cast<int>(std::lround(1280.0f - screen.y - 0.5f))};
   }
   void Play(std::initializer_list<SDL_Event> events) {
     for (const gz::InputEvent& e : Frame(mapper, events)) h.input().Push(e);
