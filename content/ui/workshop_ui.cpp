@@ -476,4 +476,12 @@ void BuildWorkshopUi(gz::Scene& scene, const WorkshopUiDef& def) {
   BuildPoseBackdrop(scene, *def.backdrop, manager, -def.destinations.at(3));
 }
 
+bool GoToWorkshop(gz::World& world, int workshop) {
+  gz::Camera* camera = gz::Camera::main(world);
+  MenusAnimationsManager* nav = camera ? camera->gameObject().GetComponent<MenusAnimationsManager>() : nullptr;
+  if (!nav) return false;
+  nav->GoToWorkShop(workshop);
+  return true;
+}
+
 }  // namespace grimzel

@@ -24,6 +24,7 @@ namespace gz {
 class GameObject;
 class Scene;
 class Transform;
+class World;
 }  // namespace gz
 
 namespace grimzel {
@@ -40,5 +41,9 @@ struct WorkshopUiDef {
 
 // Builds the UI and the pose workshop's backdrop pictures; the scene opens on makeup.
 void BuildWorkshopUi(gz::Scene& scene, const WorkshopUiDef& def);
+
+// Asks the open workshop scene's navigator for another workshop, as the arrows do (tests and
+// tools that start elsewhere than makeup); false when no navigator is there.
+bool GoToWorkshop(gz::World& world, int workshop);
 
 }  // namespace grimzel

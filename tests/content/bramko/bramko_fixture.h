@@ -12,6 +12,7 @@
 
 #include "content/scenes/bramko_scene.h"
 #include "content/scenes/scene_list.h"
+#include "content/ui/workshop_ui.h"
 #include "content/sounds/sound_list.h"
 #include "engine/audio/audio_system.h"
 #include "engine/camera/camera.h"
@@ -23,7 +24,6 @@
 #include "game/app/persistent_objects.h"
 #include "game/app/save_load.h"
 #include "game/sound/sound_manager.h"
-#include "game/workshop/menus_animations_manager.h"
 #include "tests/support/harness.h"
 #include "tests/support/temp_data_folder.h"
 
@@ -44,7 +44,7 @@ class BramkoSceneTest : public ::testing::Test {
     // The scene opens on makeup; the face is played with in the grimace workshop.
     if (opened_) {
       h.Step();
-      camera().gameObject().GetComponent<MenusAnimationsManager>()->GoToWorkShop(1);
+      GoToWorkshop(h.world(), 1);
       h.StepSeconds(0.4f);  // the opening reset of the face has settled
     }
   }
