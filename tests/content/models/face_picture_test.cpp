@@ -43,13 +43,14 @@ gz::Color RuleAt(const FaceColours& colours, const HeadShape& shape, int size, i
   return colours.At(shape.SurfacePoint(HeadShape::DirectionAt(uv)));
 }
 
-// Every texel at a small size (where a tile spans much of a cheek) and every fourth row at the
-// game's size: a tile wrongly left as bare skin shows as a cut edge of blush or a lost freckle.
+// Every texel at small sizes (where a tile spans much of a cheek; 100 is no whole number of
+// tiles) and every fourth row at the game's size: a tile wrongly left as bare skin shows as a
+// cut edge of blush or a lost freckle.
 TEST(FacePicture, EveryTexelIsTheColourRuleAtItsPointOfTheHead) {
   const CharacterDef& c = Bramko();
   const HeadShape shape(c.head);
   const FaceColours colours(c);
-  for (const int size : {256, 1024}) {
+  for (const int size : {100, 256, 1024}) {
     const gz::Image picture = models::PaintFacePicture(c, size);
     ASSERT_EQ(picture.Width(), size);
     ASSERT_EQ(picture.Height(), size);
