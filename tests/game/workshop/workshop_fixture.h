@@ -43,7 +43,8 @@ class Workshop {
     gz::GameObject& sounds = scene.CreateObject("WorkshopSounds");
     for (gz::Ref<gz::SoundEventEmitter> SoundManager::*slot :
          {&SoundManager::AmbianceEmitter, &SoundManager::SpongeEmitter, &SoundManager::ResetEmitter,
-          &SoundManager::StoreEmitter, &SoundManager::BackgroundEmitter, &SoundManager::LightEmitter})
+          &SoundManager::StoreEmitter, &SoundManager::BackgroundEmitter, &SoundManager::LightEmitter,
+          &SoundManager::SpongeSplashEmitter})
       face.sound->*slot = &scene.CreateObject("Emitter", &sounds)
                                .AddComponent<gz::SoundEventEmitter>(gz::SoundEventEmitterDef{.event = kClickEvent});
     nav = face.navigator;
