@@ -38,7 +38,9 @@ class BramkoRig : public BramkoSceneTest {
   }
 };
 
-TEST_F(BramkoRig, TheWiringFindsEveryControllerAndLeavesOnlyTheMouthGroup) {
+// The opening reset activates all four mouth groups, and they stay so until a drag narrows them
+// to the one the finger took.
+TEST_F(BramkoRig, TheWiringFindsEveryControllerAndADragNarrowsTheMouthGroups) {
   GameManagerScript& m = manager();
   for (const auto& c : GameManagerScript::kFaceControllers) {
     ASSERT_TRUE(m.*c.field) << c.object_name;
@@ -51,6 +53,16 @@ TEST_F(BramkoRig, TheWiringFindsEveryControllerAndLeavesOnlyTheMouthGroup) {
        {&drag.MouthHandle, &drag.SmileHandle, &drag.GrinHandle, &drag.ZigzagHandle})
     EXPECT_TRUE(*handle);
   ASSERT_TRUE(drag.Mouth && drag.Smile && drag.Grin && drag.Zigzag);
+  for (const auto* group : {&drag.Mouth, &drag.Smile, &drag.Grin, &drag.Zigzag})
+    EXPECT_TRUE((*group)->activeSelf());
+
+  const Vec2 from = ScreenOf("MouthHandle");
+  h.TouchBegin(0, from);
+  h.Step();
+  h.TouchMove(0, from + Vec2{0, -40});
+  h.Step(2);
+  h.TouchEnd(0, from + Vec2{0, -40});
+  h.Step();
   EXPECT_TRUE(drag.Mouth->activeSelf());
   EXPECT_FALSE(drag.Smile->activeSelf());
   EXPECT_FALSE(drag.Grin->activeSelf());
