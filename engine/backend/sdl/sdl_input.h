@@ -1,5 +1,5 @@
 #pragma once
-// SDL's events turned into the engine's input (ARCHITECTURE.md section 7), so the game plays with a
+// SDL's events turned into the engine's input (touches, keys, text), so the game plays with a
 // mouse as it does on a phone:
 //
 //   left mouse button          touch 0 (began, moved, ended)
