@@ -68,6 +68,15 @@ BlendMode BlendFor(const Material& m) {
 
 bool DrawsTransparent(const Material& m) { return m.IsTransparent() || BlendFor(m) != BlendMode::Opaque; }
 
+// A tinted surface whose tint has no opacity changes no pixel: its alpha is the tint's times the
+// texture's and the vertex colour's, its blend keeps what is behind at zero alpha (added or
+// mixed), and it writes no depth. The mouth's masks wait like this most of the time.
+bool LeavesEveryPixel(const Material& m) {
+  const ShaderKind k = m.shader();
+  if (k != ShaderKind::TintedTransparent && k != ShaderKind::Additive && k != ShaderKind::Particle) return false;
+  return m.HasColor(kPropTintColor) && m.GetColor(kPropTintColor).a <= 0.0f;
+}
+
 // Inverse transpose of the upper 3 × 3, column-major: normals stay perpendicular under
 // non-uniform scale.
 void NormalMatrix(const Mat4& model, float out[9]) {
@@ -184,6 +193,7 @@ void SceneRenderer::GatherItems(World& world, const Camera& camera, const Mat4& 
       for (size_t s = 0; s < subs.size(); ++s) {
         const Material* m = materials.empty() ? nullptr : materials[std::min(s, materials.size() - 1)].get();
         if (!m) m = &p.default_mesh;
+        if (LeavesEveryPixel(*m)) continue;
         item.material = m;
         item.queue = m->renderQueue();
         item.range = subs[s];
@@ -333,14 +343,17 @@ void SceneRenderer::DrawSceneItem(const DrawItem& item, const Camera& camera, co
     return;
   }
 
-  const Program& program = p.ForMesh(m.shader());
+  const std::shared_ptr<gz::Texture> texture = m.mainTexture();
+  const Program& program = p.ForMesh(m.shader(), texture != nullptr);
   state_->SetCull(CullMode::Back);
   // A mirrored object (negative scale) turns its triangles' winding round.
   state_->SetFrontFaceClockwise(Determinant3(item.model) >= 0.0f);
   state_->UseProgram(program);
   SendPassUniforms(program, camera, view_projection);
   SendMaterial(program, m);
-  state_->BindTexture(gpu_->TextureFor(m.mainTexture()), 0);
+  // Untextured builds sample nothing; every other program reads unit 0 (white without a texture).
+  if (&program != &p.toon_untextured && &program != &p.unlit_untextured)
+    state_->BindTexture(gpu_->TextureFor(texture), 0);
   program.SetMat4(kUniformModel, item.model);
   float normal_matrix[9];
   NormalMatrix(item.model, normal_matrix);

@@ -121,13 +121,16 @@ bool SceneRenderer::EnsurePrograms() {
   p.unlit = Compile(device_, UnlitShader());
   p.tinted = Compile(device_, TintedTransparentShader());
   p.particles = Compile(device_, ParticlesShader());
-  p.ui = Compile(device_, UiBatchShader());
+  for (int i = 0; i < kUiBatchTextureSlots; ++i) p.ui[i] = Compile(device_, UiBatchShader(i + 1));
+  p.toon_untextured = Compile(device_, ToonLitUntexturedShader());
+  p.unlit_untextured = Compile(device_, UnlitUntexturedShader());
   if (!p.Valid()) {
     WarnOnce("SceneRenderer: a shader failed to build (see the error above); nothing is drawn");
     return false;
   }
   for (const Program* prog : {&p.toon, &p.unlit, &p.tinted, &p.particles}) prog->SetInt(kPropMainTex, 0);
-  for (int i = 0; i < kUiBatchTextureSlots; ++i) p.ui.SetInt("u_tex" + std::to_string(i), i);
+  for (int slots = 1; slots <= kUiBatchTextureSlots; ++slots)
+    for (int i = 0; i < slots; ++i) p.ui[slots - 1].SetInt("u_tex" + std::to_string(i), i);
 
   p.ui_vertices = device_.CreateVertexBuffer({}, BufferUsage::Stream);
   p.ui_indices = device_.CreateIndexBuffer(std::span<const uint32_t>(), BufferUsage::Stream);
@@ -320,11 +323,15 @@ void SceneRenderer::DrawUiPass(const detail::UiPass& pass, const Mat4& view_proj
 void SceneRenderer::DrawUiBatches(const detail::UiPass& pass, const Mat4& view_projection) {
   if (pass.batch_count == 0) return;
   detail::RendererPrograms& p = *programs_;
-  state_->UseProgram(p.ui);
-  p.ui.SetMat4(kUniformViewProjection, view_projection);
+  const Program* current = nullptr;
   const auto& batches = ui_->batches();
   for (size_t b = pass.first_batch; b < pass.first_batch + pass.batch_count; ++b) {
     const detail::UiBatch& batch = batches[b];
+    if (const Program& program = p.UiFor(batch.texture_count); &program != current) {
+      current = &program;
+      state_->UseProgram(program);
+      program.SetMat4(kUniformViewProjection, view_projection);
+    }
     for (int i = 0; i < batch.texture_count; ++i) state_->BindTexture(batch.textures[static_cast<size_t>(i)], i);
     Draw(p.ui_va, static_cast<int>(batch.first_index), static_cast<int>(batch.index_count));
     ++stats_.ui_draw_calls;

@@ -1,5 +1,9 @@
 #include "engine/backend/gl/shaders.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
+
 namespace gz::gl {
 
 namespace {
@@ -28,16 +32,18 @@ void main() {
 }
 )";
 
-// Two soft bands (lit and shadow, the shadow tinted rather than darkened to grey) read as a drawn
-// cartoon; the rim on the silhouette keeps a skin-coloured head from melting into the backdrop.
-constexpr std::string_view kToonLitFragment = R"(#version 300 es
-precision mediump float;
-in vec3 v_world_position;
-in vec3 v_world_normal;
-in vec2 v_uv;
-in vec4 v_color;
-uniform sampler2D _MainTex;
-uniform vec4 _Color;
+// The toon surface's vertex stage also works out, once per vertex, everything its fragment stage
+// would otherwise redo per pixel from uniforms alone: the way to the light, the two bands' light,
+// and the soft steps as a scale and an offset. They reach the fragments as flat values.
+constexpr std::string_view kToonLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_model;
+uniform mat4 u_view_projection;
+uniform mat3 u_normal_matrix;
+uniform vec4 _MainTex_ST;
 uniform vec3 _ShadowColor;
 uniform float _ToonThreshold;
 uniform float _ToonSoftness;
@@ -46,22 +52,65 @@ uniform float _RimWidth;
 uniform vec3 u_light_direction;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient_color;
+out vec3 v_world_position;
+out vec3 v_world_normal;
+out vec2 v_uv;
+out vec4 v_color;
+flat out vec3 v_to_light;
+flat out vec3 v_band_dark;  // the light on the shadow band: ambient + light × shadow tint
+flat out vec3 v_band_lift;  // what the lit band adds to it
+flat out vec4 v_steps;      // N·L and facing to their soft steps' 0–1: scale, offset, scale, offset
+flat out vec3 v_rim;        // rim colour × strength
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_world_position = world.xyz;
+  v_world_normal = u_normal_matrix * a_normal;
+  v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+  v_color = a_color;
+  gl_Position = u_view_projection * world;
+  v_to_light = normalize(-u_light_direction);
+  v_band_dark = u_ambient_color + u_light_color * _ShadowColor;
+  v_band_lift = u_light_color * (vec3(1.0) - _ShadowColor);
+  float soft = max(_ToonSoftness, 0.001);
+  float rim_width = max(_RimWidth, 0.001);
+  v_steps = vec4(0.5 / soft, (soft - _ToonThreshold) * 0.5 / soft, 1.0 / rim_width, (rim_width - 1.0) / rim_width);
+  v_rim = _RimColor.rgb * _RimColor.a;
+}
+)";
+
+// Two soft bands (lit and shadow, the shadow tinted rather than darkened to grey) read as a drawn
+// cartoon; the rim on the silhouette keeps a skin-coloured head from melting into the backdrop.
+// Built with TEXTURED for materials with a picture; without, it skips a fetch per pixel that
+// would only multiply by the white texture's one.
+constexpr std::string_view kToonLitFragment = R"(#version 300 es
+precision mediump float;
+in vec3 v_world_position;
+in vec3 v_world_normal;
+in vec2 v_uv;
+in vec4 v_color;
+flat in vec3 v_to_light;
+flat in vec3 v_band_dark;
+flat in vec3 v_band_lift;
+flat in vec4 v_steps;
+flat in vec3 v_rim;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
 uniform vec3 u_camera_position;
 layout(location = 0) out vec4 o_color;
 void main() {
+#ifdef TEXTURED
   vec4 albedo = _Color * texture(_MainTex, v_uv) * v_color;
+#else
+  vec4 albedo = _Color * v_color;
+#endif
   vec3 n = normalize(v_world_normal);
-  vec3 to_light = normalize(-u_light_direction);
   vec3 to_eye = normalize(u_camera_position - v_world_position);
-  float ndl = dot(n, to_light);
-  float soft = max(_ToonSoftness, 0.001);
-  float lit = smoothstep(_ToonThreshold - soft, _ToonThreshold + soft, ndl);
-  vec3 band = mix(_ShadowColor, vec3(1.0), lit);
-  vec3 color = albedo.rgb * (u_ambient_color + u_light_color * band);
-  float facing = 1.0 - max(dot(n, to_eye), 0.0);
-  float rim = smoothstep(1.0 - max(_RimWidth, 0.001), 1.0, facing);
+  float t = clamp(dot(n, v_to_light) * v_steps.x + v_steps.y, 0.0, 1.0);
+  float lit = t * t * (3.0 - 2.0 * t);  // smoothstep across the terminator
+  vec3 color = albedo.rgb * (v_band_dark + v_band_lift * lit);
+  float r = clamp((1.0 - max(dot(n, to_eye), 0.0)) * v_steps.z + v_steps.w, 0.0, 1.0);
   // The rim is stronger on the lit side, as a back light catching the edge would be.
-  color += _RimColor.rgb * (_RimColor.a * rim * (0.4 + 0.6 * lit));
+  color += v_rim * (r * r * (3.0 - 2.0 * r) * (0.4 + 0.6 * lit));
   o_color = vec4(color, albedo.a);
 }
 )";
@@ -76,7 +125,11 @@ uniform sampler2D _MainTex;
 uniform vec4 _Color;
 layout(location = 0) out vec4 o_color;
 void main() {
+#ifdef TEXTURED
   o_color = _Color * texture(_MainTex, v_uv) * v_color;
+#else
+  o_color = _Color * v_color;
+#endif
 }
 )";
 
@@ -219,50 +272,63 @@ void main() {
 }
 )";
 
-constexpr std::string_view kUiBatchFragment = R"(#version 300 es
-precision mediump float;
-in vec2 v_uv;
-in vec4 v_color;
-flat in int v_slot;
-flat in int v_kind;
-uniform sampler2D u_tex0;
-uniform sampler2D u_tex1;
-uniform sampler2D u_tex2;
-uniform sampler2D u_tex3;
-uniform sampler2D u_tex4;
-uniform sampler2D u_tex5;
-uniform sampler2D u_tex6;
-uniform sampler2D u_tex7;
-layout(location = 0) out vec4 o_color;
-void main() {
-  vec2 dx = dFdx(v_uv), dy = dFdy(v_uv);
-  vec4 t;
-  if (v_slot == 0) t = textureGrad(u_tex0, v_uv, dx, dy);
-  else if (v_slot == 1) t = textureGrad(u_tex1, v_uv, dx, dy);
-  else if (v_slot == 2) t = textureGrad(u_tex2, v_uv, dx, dy);
-  else if (v_slot == 3) t = textureGrad(u_tex3, v_uv, dx, dy);
-  else if (v_slot == 4) t = textureGrad(u_tex4, v_uv, dx, dy);
-  else if (v_slot == 5) t = textureGrad(u_tex5, v_uv, dx, dy);
-  else if (v_slot == 6) t = textureGrad(u_tex6, v_uv, dx, dy);
-  else t = textureGrad(u_tex7, v_uv, dx, dy);
-  if (v_kind == 1) {
-    o_color = vec4(v_color.rgb, v_color.a * t.a);
-  } else if (v_kind == 2) {
-    o_color = vec4(t.rgb / max(t.a, 1.0 / 255.0), t.a * v_color.a);
-  } else {
-    o_color = t * v_color;
-  }
+// The source with TEXTURED defined (after the version line, which must come first).
+std::string Textured(std::string_view source) {
+  const size_t line = source.find('\n') + 1;
+  return std::string(source.substr(0, line)) + "#define TEXTURED\n" + std::string(source.substr(line));
 }
-)";
+
+// The chain has only as many links as the batch has textures: a SIMD rasteriser (llvmpipe, and
+// many a tablet's GPU with it) runs every branch of it for every pixel, so eight links would cost
+// eight texture fetches per pixel of a panel that uses one picture.
+std::string UiBatchFragment(int slots) {
+  std::string s =
+      "#version 300 es\n"
+      "precision mediump float;\n"
+      "in vec2 v_uv;\n"
+      "in vec4 v_color;\n"
+      "flat in int v_slot;\n"
+      "flat in int v_kind;\n";
+  for (int i = 0; i < slots; ++i) s += "uniform sampler2D u_tex" + std::to_string(i) + ";\n";
+  s += "layout(location = 0) out vec4 o_color;\n"
+       "void main() {\n"
+       "  vec2 dx = dFdx(v_uv), dy = dFdy(v_uv);\n"
+       "  vec4 t;\n";
+  for (int i = 0; i < slots; ++i) {
+    const std::string n = std::to_string(i);
+    s += i == 0 ? "  " : "  else ";
+    if (i + 1 < slots) s += "if (v_slot == " + n + ") ";
+    s += "t = textureGrad(u_tex" + n + ", v_uv, dx, dy);\n";
+  }
+  s += "  if (v_kind == 1) {\n"
+       "    o_color = vec4(v_color.rgb, v_color.a * t.a);\n"
+       "  } else if (v_kind == 2) {\n"
+       "    o_color = vec4(t.rgb / max(t.a, 1.0 / 255.0), t.a * v_color.a);\n"
+       "  } else {\n"
+       "    o_color = t * v_color;\n"
+       "  }\n"
+       "}\n";
+  return s;
+}
 
 }  // namespace
 
 const ShaderSource& ToonLitShader() {
-  static const ShaderSource s{"ToonLit", kMeshVertex, kToonLitFragment};
+  static const std::string fragment = Textured(kToonLitFragment);
+  static const ShaderSource s{"ToonLit", kToonLitVertex, fragment};
+  return s;
+}
+const ShaderSource& ToonLitUntexturedShader() {
+  static const ShaderSource s{"ToonLitUntextured", kToonLitVertex, kToonLitFragment};
   return s;
 }
 const ShaderSource& UnlitShader() {
-  static const ShaderSource s{"Unlit", kMeshVertex, kUnlitFragment};
+  static const std::string fragment = Textured(kUnlitFragment);
+  static const ShaderSource s{"Unlit", kMeshVertex, fragment};
+  return s;
+}
+const ShaderSource& UnlitUntexturedShader() {
+  static const ShaderSource s{"UnlitUntextured", kMeshVertex, kUnlitFragment};
   return s;
 }
 const ShaderSource& TintedTransparentShader() {
@@ -281,9 +347,25 @@ const ShaderSource& UiShader() {
   static const ShaderSource s{"Ui", kUiVertex, kUiFragment};
   return s;
 }
-const ShaderSource& UiBatchShader() {
-  static const ShaderSource s{"UiBatch", kUiBatchVertex, kUiBatchFragment};
-  return s;
+const ShaderSource& UiBatchShader(int slots) {
+  static const auto sources = [] {
+    struct Built {
+      std::string name, fragment;
+    };
+    std::array<Built, kUiBatchTextureSlots> built;
+    for (int i = 0; i < kUiBatchTextureSlots; ++i) {
+      Built& b = built[static_cast<size_t>(i)];
+      b.name = "UiBatch" + std::to_string(i + 1);
+      b.fragment = UiBatchFragment(i + 1);
+    }
+    return built;
+  }();
+  static const auto views = [] {
+    std::array<ShaderSource, kUiBatchTextureSlots> v;
+    for (size_t i = 0; i < v.size(); ++i) v[i] = {sources[i].name, kUiBatchVertex, sources[i].fragment};
+    return v;
+  }();
+  return views[static_cast<size_t>(std::clamp(slots, 1, kUiBatchTextureSlots) - 1)];
 }
 const ShaderSource& TextShader() {
   static const ShaderSource s{"Text", kTextVertex, kTextFragment};

@@ -15,7 +15,7 @@
 // | Particles         | Alpha or Additive     | camera-facing quads; _TintColor × _MainTex × colour  |
 // | Ui                | Alpha                 | _MainTex × vertex colour (batched quads)             |
 // | Text              | Alpha                 | glyph atlas: masks tinted by vertex colour, colour glyphs as they are |
-// | UiBatch           | Alpha                 | Ui and Text in one: eight textures, each vertex picks one and a kind |
+// | UiBatch           | Alpha                 | Ui and Text in one: up to eight textures, each vertex picks one and a kind |
 
 #include <string_view>
 
@@ -76,13 +76,18 @@ struct ShaderSource {
 };
 
 // ---- Sources -----------------------------------------------------------------------------------
+// ToonLit and Unlit sample the material's _MainTex; their Untextured builds are for materials
+// without one, and draw what the white texture would give.
 const ShaderSource& ToonLitShader();
+const ShaderSource& ToonLitUntexturedShader();
 const ShaderSource& UnlitShader();
+const ShaderSource& UnlitUntexturedShader();
 const ShaderSource& TintedTransparentShader();
 const ShaderSource& AdditiveShader();
 const ShaderSource& ParticlesShader();
 const ShaderSource& UiShader();
 const ShaderSource& TextShader();
-const ShaderSource& UiBatchShader();
+// The batched UI for batches of `slots` textures (1 to 8).
+const ShaderSource& UiBatchShader(int slots = kUiBatchTextureSlots);
 
 }  // namespace gz::gl

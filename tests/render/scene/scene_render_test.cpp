@@ -66,6 +66,52 @@ TEST_F(SceneRender, TransparentAndAdditiveSurfacesBlendOverWhatIsBehindThem) {
   EXPECT_TRUE(Near(frame.GetPixel(static_cast<int>(at.x), static_cast<int>(at.y)), Color(0.8f, 0.9f, 0.2f)));
 }
 
+TEST_F(SceneRender, AClearTintedSurfaceIsNotDrawnAndChangesNoPixel) {
+  const Color head(0.8f, 0.4f, 0.2f);
+  harness().Build([&](Scene& s) {
+    AddCamera(s);
+    AddSphere(s, "Head", Unlit(head), {0, 0, 0});
+    AddSphere(s, "Mask", Tinted(Color(0, 0, 1, 0)), {0, 0, -2}, 0.5f);
+    AddSphere(s, "Glow", Tinted(Color(0, 1, 0, 0), ShaderKind::Additive), {0, 0, -2.5f}, 0.4f);
+  });
+  Image frame = StepAndRead();
+  EXPECT_EQ(stats().draw_calls, 1);
+  EXPECT_TRUE(Near(frame.GetPixel(kWidth / 2, kHeight / 2), head));
+  // Once it shows a little, it is drawn again.
+  world().Find("Mask")->GetComponent<MeshRenderer>()->sharedMaterial()->SetColor("_TintColor", Color(0, 0, 1, 0.5f));
+  frame = StepAndRead();
+  EXPECT_EQ(stats().draw_calls, 2);
+  EXPECT_TRUE(Near(frame.GetPixel(kWidth / 2, kHeight / 2), Color(0.4f, 0.2f, 0.6f)));
+}
+
+TEST_F(SceneRender, SurfacesWithoutATextureLookAsTheyDoWithAWhiteOne) {
+  // Materials without a picture are drawn by builds that skip the texture fetch; a white picture
+  // takes the textured build. Both must give the same picture.
+  for (auto make : {&RenderFixture::Toon, &RenderFixture::Unlit}) {
+    SetUp();
+    std::shared_ptr<Material> material = make(Color(0.9f, 0.7f, 0.55f));
+    harness().Build([&](Scene& s) {
+      AddCamera(s);
+      AddSphere(s, "Head", material, {0, 0, 0});
+    });
+    renderer().light.direction = {-0.6f, -0.3f, 0.7f};  // both bands and the rim on screen
+    const Image plain = StepAndRead();
+    material->SetMainTexture(std::make_shared<Texture2D>(Image(2, 2, PixelFormat::RGBA8, Color::White())));
+    const Image textured = StepAndRead();
+    // The textured build reads white as a hair under one, so a channel right on a rounding step
+    // may come out one level darker there: one level, never more.
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const Color a = plain.GetPixel(x, y), b = textured.GetPixel(x, y);
+        differing += std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)}) > 1.5f / 255;
+      }
+    EXPECT_EQ(differing, 0) << material->name;
+    TearDown();
+  }
+  SetUp();  // for the fixture's own TearDown
+}
+
 TEST_F(SceneRender, TransparentObjectsAreDrawnBackToFrontWhateverOrderTheyWereMadeIn) {
   harness().Build([&](Scene& s) {
     AddCamera(s);

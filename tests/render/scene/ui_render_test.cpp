@@ -163,6 +163,44 @@ TEST_F(UiRender, AScreenOfFortyElementsCostsFewerThanTenDrawCalls) {
   EXPECT_EQ(stats().ui_draw_calls, 1);
 }
 
+TEST_F(UiRender, EachPictureOfABatchShowsWhateverNumberOfTexturesTheBatchHolds) {
+  // One, three and eight pictures side by side: batches of one texture, up to four and up to eight
+  // are drawn by programs with as many texture slots, and each quad must still show its own.
+  const Color colours[] = {Color::Red(),          Color::Green(),         Color::Blue(),
+                           Color(1, 1, 0),        Color(0, 1, 1),         Color(1, 0, 1),
+                           Color(0.5f, 0.5f, 0.5f), Color(1, 0.5f, 0)};
+  for (int pictures : {1, 3, 8}) {
+    SCOPED_TRACE(std::to_string(pictures) + " pictures");
+    SetUp();
+    harness().Build([&](Scene& s) {
+      AddCamera(s);
+      GameObject& canvas = AddCanvas(s, true);
+      for (int i = 0; i < pictures; ++i)
+        AddRect(s, canvas, "Tile", {static_cast<float>(4 + i * 18), 100}, {16, 16})
+            .AddComponent<UiImage>(Solid(colours[i]));
+    });
+    const Image frame = StepAndRead();
+    EXPECT_EQ(stats().ui_draw_calls, 1);
+    for (int i = 0; i < pictures; ++i) EXPECT_TRUE(Near(frame.GetPixel(12 + i * 18, 108), colours[i])) << i;
+    TearDown();
+  }
+  SetUp();  // for the fixture's own TearDown
+}
+
+TEST_F(UiRender, ClearElementsAreNotDrawn) {
+  // A faded-out panel and a clear label over the scene change no pixel, so they cost no draw.
+  harness().Build([&](Scene& s) {
+    AddCamera(s, {.backgroundColor = Color::White()});
+    GameObject& canvas = AddCanvas(s, true);
+    AddRect(s, canvas, "Panel", {0, 0}, {kWidth, kHeight}).AddComponent<UiImage>(Solid(Color::Black())).color =
+        Color(1, 1, 1, 0);
+    AddRect(s, canvas, "Label", {10, 100}, {140, 50}).AddComponent<Text>("Hello").color = Color(0, 0, 0, 0);
+  });
+  const Image frame = StepAndRead();
+  EXPECT_EQ(stats().ui_draw_calls, 0);
+  EXPECT_EQ(Count(frame, {0, 0, kWidth, kHeight}, [](Color c) { return c != Color::White(); }), 0);
+}
+
 // Asks the immediate-mode layer for a window with a label every frame.
 class FpsWindow : public Component {
   GZ_COMPONENT(FpsWindow)

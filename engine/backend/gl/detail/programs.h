@@ -1,12 +1,14 @@
 #pragma once
 // The renderer's GL programs and streams, made lazily with the context and dropped with it.
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/backend/gl/detail/ui_batches.h"
 #include "engine/backend/gl/gl_device.h"
+#include "engine/backend/gl/shaders.h"
 #include "engine/media/material.h"
 
 namespace gz::gl::detail {
@@ -19,7 +21,9 @@ struct ParticleVertex {
 };
 
 struct RendererPrograms {
-  Program toon, unlit, tinted, particles, ui;
+  Program toon, unlit, tinted, particles;
+  Program toon_untextured, unlit_untextured;  // for materials without a _MainTex
+  Program ui[kUiBatchTextureSlots];  // UI batches of 1 to 8 textures (shaders.h: UiBatchShader)
 
   // What each program last received, so an unchanged material or pass is not sent again.
   struct Sent {
@@ -46,22 +50,30 @@ struct RendererPrograms {
 
   RendererPrograms() { default_particles.SetColor("_TintColor", Color::White()); }
 
-  bool Valid() const { return toon.Valid() && unlit.Valid() && tinted.Valid() && particles.Valid() && ui.Valid(); }
-  // The program that draws a material of this kind on a mesh.
-  const Program& ForMesh(ShaderKind kind) const {
+  bool Valid() const {
+    for (const Program& p : ui)
+      if (!p.Valid()) return false;
+    return toon.Valid() && unlit.Valid() && tinted.Valid() && particles.Valid() && toon_untextured.Valid() &&
+           unlit_untextured.Valid();
+  }
+  // The UI program with as many texture slots as the batch has textures.
+  const Program& UiFor(int textures) const { return ui[std::clamp(textures, 1, kUiBatchTextureSlots) - 1]; }
+  // The program that draws a material of this kind on a mesh, with or without its texture.
+  const Program& ForMesh(ShaderKind kind, bool textured) const {
     switch (kind) {
-      case ShaderKind::ToonLit: return toon;
+      case ShaderKind::ToonLit: return textured ? toon : toon_untextured;
       case ShaderKind::TintedTransparent:
       case ShaderKind::Additive:
       case ShaderKind::Particle: return tinted;
       case ShaderKind::Unlit:
       case ShaderKind::UI:
-      case ShaderKind::Text: return unlit;
+      case ShaderKind::Text: return textured ? unlit : unlit_untextured;
     }
     return unlit;
   }
   void Abandon() {
-    for (Program* p : {&toon, &unlit, &tinted, &particles, &ui}) p->Abandon();
+    for (Program* p : {&toon, &unlit, &tinted, &particles, &toon_untextured, &unlit_untextured}) p->Abandon();
+    for (Program& p : ui) p.Abandon();
     for (Buffer* b : {&ui_vertices, &ui_indices, &particle_vertices, &particle_indices}) b->Abandon();
     ui_va.Abandon();
     particle_va.Abandon();

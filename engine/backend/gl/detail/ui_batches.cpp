@@ -99,6 +99,11 @@ void UiBatchBuilder::AddList(const UiDrawList& list, TextLayoutCache* layouts, c
       hi = std::max(hi, list.indices[i]);
     }
     if (hi >= list.vertices.size()) continue;
+    // The UI blends by straight alpha, and every kind's alpha is the vertex colour's times the
+    // texel's: a command whose vertices are all clear (a faded-out panel) changes no pixel.
+    bool visible = false;
+    for (uint32_t v = lo; v <= hi && !visible; ++v) visible = ToByte(list.vertices[v].color.a) > 0;
+    if (!visible) continue;
     const int slot = SlotFor(texture_of(list, c));
     const auto base = static_cast<uint32_t>(vertices_.size());
     for (uint32_t v = lo; v <= hi; ++v) {
@@ -118,6 +123,7 @@ void UiBatchBuilder::LayOutText(const UiDrawList& list, TextLayoutCache& layouts
 }
 
 void UiBatchBuilder::AddRun(const UiTextRun& run, TextLayoutCache& layouts, const AtlasLookup& atlas_page) {
+  if (ToByte(run.color.a) == 0) return;  // clear text changes no pixel, as above
   const float ps = run.pixelScale > 0.0f ? run.pixelScale : 1.0f;
   const TextLayout& layout = layouts.Get(run.text, run.rect.Size() * ps, run.PixelStyle());
   const Vec2 origin = run.rect.Min();
