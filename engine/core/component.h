@@ -35,6 +35,7 @@
 namespace gz {
 
 class Collider;
+class FieldVisitor;
 class GameObject;
 class Transform;
 class World;
@@ -110,6 +111,8 @@ class Component : public Object {
   virtual void OnDetach() {}
   // Instantiate: point Ref fields that target the original tree at the copies.
   virtual void RemapRefs(const RefRemap& /*remap*/) {}
+  // Its declared public fields, for tools that show a component (GZ_FIELDS, engine/core/fields.h).
+  virtual void VisitFields(FieldVisitor& /*visitor*/) const {}
 
   // ---- Filled in by GZ_COMPONENT --------------------------------------------------------
   virtual std::unique_ptr<Component> Clone() const = 0;

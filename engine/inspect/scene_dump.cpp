@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/inspect/builtin_dumpers.h"
+#include "engine/inspect/field_dumper.h"
 #include "engine/inspect/ui_dumpers.h"
 #include "engine/services/files.h"
 
@@ -58,6 +59,7 @@ void DumpObject(GameObject& g, Camera* main_camera, JsonWriter& j) {
     j.Key("type").String(c->TypeName());
     j.Key("enabled").Bool(c->enabled());
     if (auto* cam = dynamic_cast<const Camera*>(c.get())) DumpCamera(*cam, j);
+    DumpDeclaredFields(*c, j);
     for (auto& d : ComponentDumpers()) {
       try {
         if (d(*c, j)) break;
