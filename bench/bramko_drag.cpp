@@ -5,28 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/count_allocations.h"
 #include "bench/workshop_drag.h"
 #include "engine/backend/gl/gl_offscreen_platform.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-// The replacement new above uses malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -39,14 +20,14 @@ void DragTheNose(benchmark::State& state, gz::gl::GlOffscreenPlatform* platform)
   }
   for (int i = 0; i < 30; ++i) workshop.Frame();
 
-  const long long before = g_allocations.load();
+  const long long before = bench::g_allocations.load();
   long long frames = 0;
   for (auto _ : state) {
     workshop.Frame();
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+      static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(frames);
   if (platform) state.counters["draw_calls"] = platform->renderer()->lastFrameStats().draw_calls;
 }
 

@@ -7,24 +7,13 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/count_allocations.h"
 #include "engine/core/routine.h"
 #include "engine/core/world.h"
 
 namespace {
-std::atomic<long long> g_allocations{0};
+using bench::g_allocations;
 }
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-// The replacement new above uses malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 

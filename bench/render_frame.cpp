@@ -42,24 +42,34 @@ void Report(benchmark::State& state, const gz::gl::RenderStats& s) {
   state.counters["upload_bytes"] = static_cast<double>(s.texture_upload_bytes + s.vertex_upload_bytes);
 }
 
-// Runs frames of a world built by `build` on an offscreen screen of the game's size.
-template <class Build>
-void DrawFrames(benchmark::State& state, Build build, int width = 720, int height = 1280) {
+// Builds a world with `build` on an offscreen screen, steps its first uploads out of the way and
+// hands it to `run` (with its platform); false when there is no offscreen GL.
+template <class Build, class Run>
+bool WithOffscreenWorld(benchmark::State& state, int width, int height, Build build, Run run) {
   gz::World world(gz::WorldConfig{.deterministic_clock = true});
   world.input().SetScreenSize(width, height);
   gz::gl::GlOffscreenPlatform platform;
   if (!platform.Open(world, width, height)) {
     state.SkipWithError(("no offscreen GL: " + platform.error()).c_str());
-    return;
+    return false;
   }
   world.BuildScene("Bench", build);
-  for (int i = 0; i < 3; ++i) world.Step(1 / 60.0f);  // first uploads out of the way
-  for (auto _ : state) {
-    world.Step(1 / 60.0f);
-    glFinish();
-  }
-  Report(state, platform.renderer()->lastFrameStats());
+  for (int i = 0; i < 3; ++i) world.Step(1 / 60.0f);
+  run(world, platform);
   platform.Close();
+  return true;
+}
+
+// Runs frames of a world built by `build` on an offscreen screen of the game's size.
+template <class Build>
+void DrawFrames(benchmark::State& state, Build build, int width = 720, int height = 1280) {
+  WithOffscreenWorld(state, width, height, build, [&](gz::World& world, gz::gl::GlOffscreenPlatform& platform) {
+    for (auto _ : state) {
+      world.Step(1 / 60.0f);
+      glFinish();
+    }
+    Report(state, platform.renderer()->lastFrameStats());
+  });
 }
 
 void BM_DemoSceneFrame(benchmark::State& state) { DrawFrames(state, grimzel::BuildDemoScene); }
@@ -157,21 +167,14 @@ double CpuMsPerFrame(Frame frame, int frames) {
 void BM_WorkshopFrameCpu(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   double floor_ms = 0;
-  {
-    gz::World world(gz::WorldConfig{.deterministic_clock = true});
-    world.input().SetScreenSize(width, height);
-    gz::gl::GlOffscreenPlatform platform;
-    if (!platform.Open(world, width, height)) {
-      state.SkipWithError(("no offscreen GL: " + platform.error()).c_str());
-      return;
-    }
-    world.BuildScene("Floor", [&](gz::Scene& s) { BuildFullScreenQuad(s, width, height); });
-    floor_ms = CpuMsPerFrame([&] {
-      world.Step(1 / 60.0f);
-      glFinish();
-    }, 60);
-    platform.Close();
-  }
+  const auto floor = [&](gz::Scene& s) { BuildFullScreenQuad(s, width, height); };
+  if (!WithOffscreenWorld(state, width, height, floor, [&](gz::World& world, gz::gl::GlOffscreenPlatform&) {
+        floor_ms = CpuMsPerFrame([&] {
+          world.Step(1 / 60.0f);
+          glFinish();
+        }, 120);
+      }))
+    return;
   gz::gl::GlOffscreenPlatform platform;
   bench::WorkshopDrag workshop(width, height, &platform);
   if (!workshop.error().empty()) {

@@ -8,7 +8,10 @@ namespace gz::gl {
 
 namespace {
 
-// Meshes: position, normal, uv, colour; lit and unlit surfaces share it.
+// Meshes: position, normal, uv, colour; lit and unlit surfaces share it. Built with TOON, it also
+// works out once per vertex everything the toon fragment stage would otherwise redo per pixel
+// from uniforms alone: the way to the light, the two bands' light, and the soft steps as a scale
+// and an offset. They reach the fragments as flat values.
 constexpr std::string_view kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -22,28 +25,7 @@ out vec3 v_world_position;
 out vec3 v_world_normal;
 out vec2 v_uv;
 out vec4 v_color;
-void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
-  v_world_position = world.xyz;
-  v_world_normal = u_normal_matrix * a_normal;
-  v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
-  v_color = a_color;
-  gl_Position = u_view_projection * world;
-}
-)";
-
-// The toon surface's vertex stage also works out, once per vertex, everything its fragment stage
-// would otherwise redo per pixel from uniforms alone: the way to the light, the two bands' light,
-// and the soft steps as a scale and an offset. They reach the fragments as flat values.
-constexpr std::string_view kToonLitVertex = R"(#version 300 es
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 a_color;
-uniform mat4 u_model;
-uniform mat4 u_view_projection;
-uniform mat3 u_normal_matrix;
-uniform vec4 _MainTex_ST;
+#ifdef TOON
 uniform vec3 _ShadowColor;
 uniform float _ToonThreshold;
 uniform float _ToonSoftness;
@@ -52,15 +34,12 @@ uniform float _RimWidth;
 uniform vec3 u_light_direction;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient_color;
-out vec3 v_world_position;
-out vec3 v_world_normal;
-out vec2 v_uv;
-out vec4 v_color;
 flat out vec3 v_to_light;
 flat out vec3 v_band_dark;  // the light on the shadow band: ambient + light × shadow tint
 flat out vec3 v_band_lift;  // what the lit band adds to it
 flat out vec4 v_steps;      // N·L and facing to their soft steps' 0–1: scale, offset, scale, offset
 flat out vec3 v_rim;        // rim colour × strength
+#endif
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   v_world_position = world.xyz;
@@ -68,6 +47,7 @@ void main() {
   v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
   v_color = a_color;
   gl_Position = u_view_projection * world;
+#ifdef TOON
   v_to_light = normalize(-u_light_direction);
   v_band_dark = u_ambient_color + u_light_color * _ShadowColor;
   v_band_lift = u_light_color * (vec3(1.0) - _ShadowColor);
@@ -75,6 +55,7 @@ void main() {
   float rim_width = max(_RimWidth, 0.001);
   v_steps = vec4(0.5 / soft, (soft - _ToonThreshold) * 0.5 / soft, 1.0 / rim_width, (rim_width - 1.0) / rim_width);
   v_rim = _RimColor.rgb * _RimColor.a;
+#endif
 }
 )";
 
@@ -272,10 +253,10 @@ void main() {
 }
 )";
 
-// The source with TEXTURED defined (after the version line, which must come first).
-std::string Textured(std::string_view source) {
+// The source with `name` defined (after the version line, which must come first).
+std::string WithDefine(std::string_view source, std::string_view name) {
   const size_t line = source.find('\n') + 1;
-  return std::string(source.substr(0, line)) + "#define TEXTURED\n" + std::string(source.substr(line));
+  return std::string(source.substr(0, line)) + "#define " + std::string(name) + "\n" + std::string(source.substr(line));
 }
 
 // The chain has only as many links as the batch has textures: a SIMD rasteriser (llvmpipe, and
@@ -311,19 +292,24 @@ std::string UiBatchFragment(int slots) {
   return s;
 }
 
+std::string_view ToonVertex() {
+  static const std::string vertex = WithDefine(kMeshVertex, "TOON");
+  return vertex;
+}
+
 }  // namespace
 
 const ShaderSource& ToonLitShader() {
-  static const std::string fragment = Textured(kToonLitFragment);
-  static const ShaderSource s{"ToonLit", kToonLitVertex, fragment};
+  static const std::string fragment = WithDefine(kToonLitFragment, "TEXTURED");
+  static const ShaderSource s{"ToonLit", ToonVertex(), fragment};
   return s;
 }
 const ShaderSource& ToonLitUntexturedShader() {
-  static const ShaderSource s{"ToonLitUntextured", kToonLitVertex, kToonLitFragment};
+  static const ShaderSource s{"ToonLitUntextured", ToonVertex(), kToonLitFragment};
   return s;
 }
 const ShaderSource& UnlitShader() {
-  static const std::string fragment = Textured(kUnlitFragment);
+  static const std::string fragment = WithDefine(kUnlitFragment, "TEXTURED");
   static const ShaderSource s{"Unlit", kMeshVertex, fragment};
   return s;
 }
