@@ -13,8 +13,10 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/ui/text.h"
 
 namespace gz {
 class Text;
@@ -33,6 +35,7 @@ class DebugSceneManager : public gz::Behaviour {
   int32_t step = -1;  // the setup shown last
   gz::Ref<gz::Text> T_TextIndication;
   gz::Ref<gz::GameObject> G_FondMainCamera;  // the backdrop behind the main camera's view
+  GZ_FIELDS(G_MainCamera, G_UiCamera, step, T_TextIndication, G_FondMainCamera)
 
   // Shows the next setup (see the table above).
   void StepChange();

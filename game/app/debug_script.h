@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/ref.h"
 
 namespace gz {
@@ -27,6 +28,7 @@ class DebugScript : public gz::Behaviour {
 
   // ---- Scene values -----------------------------------------------------------------------------
   bool B_DebugActive = false;  // whether the text is shown; it collects lines either way
+  GZ_FIELDS(B_DebugActive)
 
   // ---- Writing ----------------------------------------------------------------------------------
   // Appends a line break and the text.

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/ref.h"
+#include "engine/ui/text.h"
 
 namespace gz {
 class Text;
@@ -21,6 +23,7 @@ class GetRightLanguageText : public gz::Behaviour {
   // ---- Scene values -----------------------------------------------------------------------------
   gz::Ref<gz::Text> ThisText;
   std::string TextID;  // a key of the text table
+  GZ_FIELDS(ThisText, TextID)
 
   void Start() override;
   void RemapRefs(const gz::RefRemap& remap) override;

@@ -14,7 +14,11 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/ref.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "game/app/lang_to_choose.h"
 
 namespace gz {
@@ -41,6 +45,8 @@ class OptionPanelManager : public gz::Behaviour {
   gz::Ref<gz::Text> CreditTitleText;  // "Credits"
   gz::Ref<gz::Text> CreditText;       // "A game by" and the credited names
   std::string CreditedNames;          // the names after "A game by" (content)
+  GZ_FIELDS(Close, FX, Music, ActualLanguage, LanguageText, FxText, MusicText, CreditTitleText,
+            CreditText, CreditedNames)
 
   // ---- Bound to the panel's controls ------------------------------------------------------------
   void TogleFx();                     // the effects toggle

@@ -15,8 +15,12 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/ref.h"
 #include "engine/services/failure_notice.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
 
 namespace gz {
 class CanvasGroup;
@@ -47,6 +51,7 @@ class SaveLoad : public gz::Behaviour {
   gz::Ref<gz::UiImage> StopInput;
   gz::Ref<gz::CanvasGroup> StopInputCanvasGroup;  // its alpha is the blocker's opacity
   gz::Ref<gz::Text> StopInputText;                // "Please wait..." in the current language
+  GZ_FIELDS(oldPathData, pathData, currentVersion, StopInput, StopInputCanvasGroup, StopInputText)
 
   // ---- Settings ---------------------------------------------------------------------------------
   // Writes the settings file from DataManager.

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "game/paint/mouse_painter.h"
 
 namespace grimzel {
 
@@ -26,6 +28,7 @@ class ChooseBrush : public gz::Behaviour {
   bool SpongeEnabled = false;
   std::string ActualBrush = kNoBrush;     // the tool in the finger
   std::string BrushWhenSwipe = kNoBrush;  // the tool to give back when makeup reopens
+  GZ_FIELDS(myMousePainter, SpongeEnabled, ActualBrush, BrushWhenSwipe)
 
   // Half a second after makeup reopens, the tool in use before it closed comes back.
   gz::Routine DecalatedFx();

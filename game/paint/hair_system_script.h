@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 
@@ -18,6 +19,7 @@ class HairSystemScript : public gz::Behaviour {
   HairSystemScript(const HairSystemScript&) = default;
 
   std::vector<gz::Ref<gz::GameObject>> bubbles;  // the bubbles on the head now
+  GZ_FIELDS(bubbles)
 
   void DestroyBubbles();
 };

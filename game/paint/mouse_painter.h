@@ -6,6 +6,7 @@
 // come with the stroke painting; until then it only carries the state the navigator sets.
 
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/math/vec.h"
 
 namespace grimzel {
@@ -17,6 +18,7 @@ class MousePainter : public gz::Behaviour {
 
   bool B_CanPaint = false;  // a finger that is not a swipe may paint
   gz::Vec3 lastPoint;       // the stroke's last stamped point; zero starts a new stroke
+  GZ_FIELDS(B_CanPaint, lastPoint)
 };
 
 }  // namespace grimzel

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/ref.h"
+#include "engine/ui/ui_image.h"
 
 namespace gz {
 class Material;
@@ -27,6 +29,7 @@ class BackgroundScript : public gz::Behaviour {
   gz::Ref<gz::UiImage> I_background;
   std::shared_ptr<gz::Material> M_3dSprite;  // the backdrop's pose panel
   int index = 0;
+  GZ_FIELDS(I_background, index)
 
   // Steps to the next picture (after the last, the first) and shows it.
   void NextBackground();

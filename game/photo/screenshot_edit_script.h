@@ -5,7 +5,9 @@
 // through the manager, which already knows how.
 
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/ref.h"
+#include "game/workshop/game_manager_script.h"
 
 namespace grimzel {
 
@@ -17,6 +19,7 @@ class ScreenshotEditScript : public gz::Behaviour {
   ScreenshotEditScript(const ScreenshotEditScript&) = default;
 
   gz::Ref<GameManagerScript> Sc_GameManager;
+  GZ_FIELDS(Sc_GameManager)
 
   void ClearSticker();
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/math/vec.h"
@@ -54,6 +55,8 @@ class Bone_controller : public gz::Behaviour {
   int ControllerID = 0;     // developer keys: 6 to 12 (see KeyboardContoller)
   std::vector<gz::Vec3> LastPoints;  // local positions of the last five frames, oldest first
   bool SoundLauched = false;
+  GZ_FIELDS(bone, offset_obj, rotation, EyeLid, isNose, LeftEar, RightEar, minY, maxY, minX, maxX,
+            minZ, maxZ, isClamped, MovingEyes, SoundID, ControllerID, LastPoints, SoundLauched)
 
   // ---- Operations ---------------------------------------------------------------------------
   void Clamped();      // completion of the spring-back

@@ -6,8 +6,11 @@
 
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/ref.h"
+#include "game/rig/drag_system.h"
 
 namespace gz {
 class Animator;
@@ -30,6 +33,7 @@ class ChooseMouthMode : public gz::Behaviour {
   gz::Ref<DragSystem> Sc_MouthModeManager;
   std::vector<gz::Ref<gz::Animator>> OpenMasks;
   std::vector<gz::Ref<gz::Animator>> CloseMasks;
+  GZ_FIELDS(isChecked, Animators, PreviousMode, Sc_MouthModeManager, OpenMasks, CloseMasks)
 
   // ---- Masks the gestures open and close ------------------------------------------------------
   void OpenSpecificMask(int ID);   // unless already open

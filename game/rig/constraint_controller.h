@@ -18,7 +18,9 @@
 
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/ref.h"
 #include "engine/math/vec.h"
 
@@ -48,6 +50,7 @@ class ConstraintController : public gz::Behaviour {
  public:
   int SoundID = -1;  // -1: no sound and no developer keys
   std::vector<gz::Vec3> LastPoints;
+  GZ_FIELDS(Bramko_anim, MouthMode, minY, maxY, minX, maxX, SoundID, LastPoints)
 
  private:
   bool SoundLauched = false;

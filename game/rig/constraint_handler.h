@@ -16,6 +16,7 @@
 // earlier in the frame than the fixed steps.
 
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/math/vec.h"
@@ -30,6 +31,7 @@ class ConstraintHandler : public gz::Behaviour {
   ConstraintHandler(const ConstraintHandler&) = default;
 
   gz::Ref<gz::GameObject> Controller;  // the controller this handle moves
+  GZ_FIELDS(Controller)
 
   void Start() override;
   void FixedUpdate() override;

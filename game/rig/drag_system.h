@@ -24,10 +24,12 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/math/vec.h"
+#include "game/workshop/game_manager_script.h"
 
 namespace grimzel {
 
@@ -58,6 +60,9 @@ class DragSystem : public gz::Behaviour {
   bool AllEnabled = false;    // all four mouth groups are to be shown (whole-face moves)
   // The group a touch on a mouth handle leaves shown: 1 mouth, 2 smile, 3 grin, 4 zigzag.
   int MouthMode = 1;
+  GZ_FIELDS(Sc_GameManager, dist, dragging, offset, toDrag, LastController, MouthHandle,
+            SmileHandle, GrinHandle, ZigzagHandle, Mouth, Smile, Grin, Zigzag, HandlesLayer,
+            AllEnabled, MouthMode)
 
   // ---- Mouth groups -------------------------------------------------------------------------
   void EnableAllMouth();

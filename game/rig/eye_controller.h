@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 
@@ -24,6 +25,8 @@ class EyeController : public gz::Behaviour {
   // The handle's box in local space.
   float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f, minZ = 0.0f, maxZ = 0.0f;
   gz::Ref<gz::GameObject> Debug;
+  GZ_FIELDS(Eye, Pupil, ParentHandler, rotationSpeed, EyeLayer, minX, maxX, minY, maxY, minZ, maxZ,
+            Debug)
 
   void Clamped();
 

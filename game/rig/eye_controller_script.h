@@ -19,11 +19,13 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
 #include "engine/math/vec.h"
+#include "game/workshop/game_manager_script.h"
 
 namespace grimzel {
 
@@ -68,6 +70,9 @@ class EyeControllerScript : public gz::Behaviour {
   uint32_t EyeLayer = 0;      // layers of the eyeball colliders
   gz::Vec3 V3_InitialPos;     // screen point where the eye gesture began; zero when none
   gz::Ref<gz::Transform> T_PupilSelected;
+  GZ_FIELDS(Sc_Manager, L_eye_bot, L_eye_top, R_eye_bot, R_eye_top, DebugSphere, minX, maxX, minY,
+            maxY, minZ, maxZ, top_Y, bot_Y, CanLook, B_PupilTouched, EyesClosed, HandlesLayer,
+            EyeLayer, V3_InitialPos, T_PupilSelected)
 
  private:
   gz::Ref<gz::Transform> T_LeftEyeball;   // "Left_Eye_Collider"

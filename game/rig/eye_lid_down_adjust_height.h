@@ -3,6 +3,7 @@
 // its own x and z alone.
 
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 
@@ -14,6 +15,7 @@ class EyeLidDown_AdjustHeight : public gz::Behaviour {
   EyeLidDown_AdjustHeight(const EyeLidDown_AdjustHeight&) = default;
 
   gz::Ref<gz::GameObject> BoneParent;
+  GZ_FIELDS(BoneParent)
 
   void Update() override;
   // Copies made by Instantiate point at their own copies of the objects these name.

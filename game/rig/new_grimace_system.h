@@ -29,10 +29,13 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
 #include "engine/math/vec.h"
+#include "game/rig/choose_mouth_mode.h"
+#include "game/workshop/game_manager_script.h"
 
 namespace grimzel {
 
@@ -85,6 +88,13 @@ class NewGrimaceSystem : public gz::Behaviour {
 
  public:
   std::vector<gz::Vec3> LastPoints;  // pointer positions of the gesture's last five frames
+  GZ_FIELDS(Sc_GameManager, Sc_MouthMode, Lm_Mouth, V3_StartPos, V3_SecondStartPos, I_MouthMode,
+            V3_ColliderScreenCenter, Trs_Collider, ColliderStartPos, F_LastSmileXValue,
+            F_LastSmileYValue, F_LastGrinRightValue, F_LastGrinLeftValue, F_LastZigZagYValue,
+            F_LastMouthXValue, F_LastMouthYValue, F_SmileXMaxValue, F_SmileYMaxValue,
+            F_GrinXMaxValue, F_GrinYMaxValue, F_GrinRightValue, F_GrinLeftValue, F_ZigZagYMaxValue,
+            F_ZigZagYValue, F_MouthXMaxValue, F_MouthYMaxValue, F_MouthXValue, F_MouthYValue,
+            LastPoints)
 
  private:
   bool SoundLauched = false;

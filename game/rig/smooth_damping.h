@@ -3,6 +3,7 @@
 // approaches it exponentially (faster with a higher damping).
 
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 
@@ -15,6 +16,7 @@ class SmoothDamping : public gz::Behaviour {
 
   gz::Ref<gz::Transform> target;
   float damping = 0.0f;  // per second; frame time x damping is the share of the way each frame
+  GZ_FIELDS(target, damping)
 
   void Update() override;
   // Copies made by Instantiate point at their own copies of the objects these name.

@@ -3,6 +3,7 @@
 // the sensor's reading in lux as decimal text into the 3D text on its own object.
 
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/ref.h"
 #include "engine/media/text_mesh.h"
 #include "engine/services/light_sensor.h"
@@ -17,6 +18,7 @@ class LighSensor : public gz::Behaviour {
   // Found when the component starts.
   gz::Ref<gz::TextMesh> tm;         // the 3D text on this object
   gz::LightSensor* test = nullptr;  // the device's light sensor
+  GZ_FIELDS(tm)
 
   void Start() override;
   void Update() override;

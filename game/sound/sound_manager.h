@@ -13,6 +13,7 @@
 
 #include "engine/audio/sound_event_emitter.h"
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 
@@ -60,6 +61,13 @@ class SoundManager : public gz::Behaviour {
   // ---- Switches (copied from DataManager at start; the options panel writes both) ---------------
   bool FXOn = false;
   bool MusicOn = false;
+  GZ_FIELDS(PaintEvent, EraseEvent, LightEmitter, ShowerEmitter, AmbianceEmitter, EarEmitter,
+            NoseEmitter, EyelidEmitter, EyebrowEmitter, MouthEmitter, SpongeEmitter,
+            SpongeSplashEmitter, ResetEmitter, BasicButtonEmitter, StoreEmitter, BackgroundEmitter,
+            SmallBrushEmitter, MediumBrushEmitter, BigBrushEmitter, RemoveStickerEmitter,
+            HomeMusicEmitter, HomeOptionEmitter, HomeCheckboxEmitter, HomeSelectionEmitter,
+            TutoEmitter, StickerPutEmitter, StickerGrabEmitter, StickerEmotEmitter,
+            TextColorEmitter, FXOn, MusicOn)
 
   // ---- Workshop sounds --------------------------------------------------------------------------
   void PlayStoreSound(float ParameterValue);         // effects; one roller blind, "CurtainStep"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
@@ -25,6 +26,7 @@ class CameraSystem : public gz::Behaviour {
   gz::Ref<gz::Transform> HeadParent;
   gz::Vec3 V3_HeadOrigin;
   gz::Vec3 HeadDifference;
+  GZ_FIELDS(way, HeadParent, V3_HeadOrigin, HeadDifference)
 
   // Measures the head's offset from its origin 0.1 s later, once the pose has settled.
   void SetHeadPosition();

@@ -23,12 +23,28 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/camera/camera.h"
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/math/vec.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+#include "game/app/load_manager.h"
+#include "game/paint/choose_brush.h"
+#include "game/paint/hair_system_script.h"
+#include "game/paint/mouse_painter.h"
+#include "game/photo/background_script.h"
+#include "game/photo/screenshot_edit_script.h"
+#include "game/rig/drag_system.h"
+#include "game/rig/eye_controller_script.h"
+#include "game/rig/new_grimace_system.h"
+#include "game/workshop/camera_system.h"
+#include "game/workshop/menus_animations_manager.h"
+#include "game/workshop/rate_us.h"
 
 namespace gz {
 class Animator;
@@ -151,6 +167,20 @@ class GameManagerScript : public gz::Behaviour {
   bool dazzled = false;
   int id = 0;  // the next screenshot number to try
   int pose_id = 0;
+  GZ_FIELDS(CharacterID, Bramko_anim, PainterManager, CameraSystemManager, BrushManager,
+            Sc_AnimationManager, Sc_DragSystem, Sc_EyeController, Sc_HairSystem,
+            Sc_BackgroundScript, Sc_StickerScript, Sc_LoadManager, Sc_MouthSystem,
+            Sc_NewGrimaceSystem, Sc_RateUs, UI, UICamera, PoseBtn, MainMenuPanel, NewPosePanel,
+            HairPanel, BackgroundPanel, SavePanel, EditScreenshotPanel, RotationCursor, ShareBtn,
+            CancelBtn, TextOnScreenshot, EditTextBtn, DeleteZone, G_ShareDisapearParent,
+            ChangeCharacterButton, ShareOn, EyebrowController_base, MouthController_base,
+            SmileController_base, GrinController_base, ZigzagController_base, NoseController,
+            L_EyeLid_Top, L_EyeLid_Bot, L_Eye, R_EyeLid_Top, R_EyeLid_Bot, R_Eye, L_Ear, R_Ear,
+            time, Model, percent_text, ScoreGems_text, isResetting, canModify, message,
+            ScreenshotImg, EyeBrow_v3, MouthController_v3, SmileController_v3, GrinController_v3,
+            ZigZagController_v3, NoseController_v3, L_EyeLid_Top_v3, R_EyeLid_Top_v3,
+            L_EyeLid_Bot_v3, R_EyeLid_Bot_v3, L_Eye_v3, R_Eye_v3, L_Ear_v3, R_Ear_v3, f, LookTarget,
+            ShowHandles, dazzled, id, pose_id)
 
   // ---- Manipulation and handles -------------------------------------------------------------
   // Switches manipulation on or off; the handles end up hidden either way.

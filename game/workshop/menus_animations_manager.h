@@ -31,13 +31,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/camera/layer_mask.h"
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/transform.h"
 #include "engine/math/color.h"
 #include "engine/math/vec.h"
+#include "engine/media/particle_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_event.h"
+#include "engine/ui/ui_image.h"
+#include "game/workshop/game_manager_script.h"
 
 namespace gz {
 class Animator;
@@ -123,6 +131,23 @@ class MenusAnimationsManager : public gz::Behaviour {
   gz::UiEvent<> CloseHair{"MenusAnimationsManager.CloseHair"};
   gz::UiEvent<> ClosePose{"MenusAnimationsManager.ClosePose"};
   gz::UiEvent<> CloseSelfie{"MenusAnimationsManager.CloseSelfie"};
+  GZ_FIELDS(Sc_GameManager, RT_UI, RT_Makeup_Lamp, RT_Makeup_EraseAll, RT_Makeup_Erase,
+            RT_Makeup_Brush, RT_Makeup_Table, RT_Grimace_EraseAll, RT_Grimace_Random,
+            RT_Grimace_Help, RT_Grimace_Faces, RT_Hair_Paint, RT_Hair_Shower, RT_Pose_Background,
+            RT_Pose_Table, autorizationVerificationPanel, List_F_Destinations, CloseLampButton,
+            Bu_CloseSelfieButton, Bu_CloseHelpButton, hideButtonPictureCamera, PullReference,
+            PullReferenceBackground, AnimationTime, AnimationDistance, PullMaxHeight, PullMinHeight,
+            PullMaxHeightBackground, PullMinHeightBackground, AlphaLight, Animator_Store,
+            StarCleaning, List_Ps_ShowerFxs, List_I_MaxParticleNumber, T_ShowerReference,
+            Template_WashSphere, T_ActualWashSphere, T_WashSphereContainer, F_ShowerForce,
+            F_ShowerBlend, ShowerMaxHeight, ShowerMinHeight, Animator_Makeup_Lamp,
+            Animator_Makeup_EraseAll, Animator_Makeup_Erase, Animator_Makeup_Brush,
+            Animator_Grimace_EraseAll, Animator_Grimace_Random, Animator_Grimace_Help,
+            RandomGrimaceAnimator, Animator_Hair_Shower, Animator_Pose_Ratio1, Animator_Pose_Ratio2,
+            Animator_Pose_Ratio3, Animator_Pose_Background, OriginPos, LastPos, TouchVector,
+            ScreenPercentageNeeded, ActualWorkshop, B_CanSwipe, B_StopSwipe, T_Background3D,
+            F_StopBlend, B_SelfieOn, List_Im_ScreenMarkers, C_DesactivatedSMColor,
+            C_ActivatedSMColor, G_SMParent, PreviousWorkShopButton, NextWorkShopButton)
 
   // ---- Navigation ---------------------------------------------------------------------------
   void SwipeDetection();

@@ -6,8 +6,10 @@
 // shows and hides its panel.
 
 #include "engine/core/component.h"
+#include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "game/workshop/menus_animations_manager.h"
 
 namespace grimzel {
 
@@ -20,6 +22,7 @@ class RateUs : public gz::Behaviour {
 
   gz::Ref<MenusAnimationsManager> Sc_AnimationManager;  // set by the navigator's start
   gz::Ref<gz::GameObject> Panel;                         // the prompt shown to the child
+  GZ_FIELDS(Sc_AnimationManager, Panel)
 
   void Open();
   void Close();
