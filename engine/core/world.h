@@ -79,9 +79,9 @@ class World {
   template <class S>
   S* FindSystem() const {
     for (auto& s : systems_)
-      if (auto* p = dynamic_cast<S*>(s.get())) return p;
+      if (auto* p = detail::FastCast<S>(s.get())) return p;
     for (auto& s : pending_systems_)
-      if (auto* p = dynamic_cast<S*>(s.get())) return p;
+      if (auto* p = detail::FastCast<S>(s.get())) return p;
     return nullptr;
   }
   // The system of that type, made (from this World) on first use.
