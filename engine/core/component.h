@@ -69,6 +69,7 @@ class Component : public Object {
   // ---- Identity -------------------------------------------------------------------------
   virtual const char* TypeName() const = 0;
   GameObject& gameObject() const { return *owner_; }
+  const GameObject* OwnerObject() const override { return owner_; }
   Transform& transform() const;
   World& world() const;
   const std::string& name() const;

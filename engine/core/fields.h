@@ -88,13 +88,9 @@ void VisitField(FieldVisitor& v, std::string_view name, const T& value) {
     const float f[] = {value.r, value.g, value.b, value.a};
     v.Floats(name, f, 4);
   } else if constexpr (detail::IsRef<T>::value) {
-    using Target = std::remove_cv_t<std::remove_pointer_t<decltype(value.Get())>>;
-    const GameObject* target = nullptr;
-    if (const Target* t = value.Get()) {
-      if constexpr (std::is_same_v<Target, GameObject>) target = t;
-      else target = &t->gameObject();
-    }
-    v.Reference(name, target);
+    // Through the life record, so a header can list a reference to a type it only declares.
+    const detail::Life* life = value.LifeRecord();
+    v.Reference(name, life && life->alive && life->self ? life->self->OwnerObject() : nullptr);
   } else if constexpr (detail::IsList<T>::value) {
     v.BeginList(name);
     for (const auto& element : value) VisitField(v, {}, element);

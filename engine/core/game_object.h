@@ -25,6 +25,7 @@ class GameObject : public Object {
   ~GameObject() override;
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
+  const GameObject* OwnerObject() const override { return this; }
 
   std::string name;
   std::string tag = "Untagged";

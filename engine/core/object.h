@@ -9,9 +9,14 @@
 
 namespace gz {
 
+class GameObject;
+class Object;
+
 namespace detail {
 struct Life {
   bool alive = true;
+  // What the record belongs to, so a tool can name a handle's target without knowing its type.
+  const Object* self = nullptr;
 };
 }  // namespace detail
 
@@ -24,19 +29,26 @@ class MissingReferenceError : public std::runtime_error {
 
 class Object {
  public:
-  Object() : life_(std::make_shared<detail::Life>()) {}
+  Object() : life_(NewLife()) {}
   // A copy is a new object with its own life.
-  Object(const Object&) : life_(std::make_shared<detail::Life>()) {}
+  Object(const Object&) : life_(NewLife()) {}
   Object& operator=(const Object&) { return *this; }
   virtual ~Object() { life_->alive = false; }
 
   bool IsAlive() const { return life_->alive; }
   const std::shared_ptr<detail::Life>& Life() const { return life_; }
+  // The game object this is, or belongs to (a component's owner); for tools that name targets.
+  virtual const GameObject* OwnerObject() const { return nullptr; }
 
  protected:
   void MarkDestroyed() { life_->alive = false; }
 
  private:
+  std::shared_ptr<detail::Life> NewLife() {
+    auto life = std::make_shared<detail::Life>();
+    life->self = this;
+    return life;
+  }
   std::shared_ptr<detail::Life> life_;
 };
 

@@ -36,6 +36,8 @@ class Ref {
 
   // The target, or nullptr when never set or destroyed.
   T* Get() const { return (life_ && life_->alive) ? ptr_ : nullptr; }
+  // The target's life record (null when never set), for tools that name a target of any type.
+  const detail::Life* LifeRecord() const { return life_.get(); }
   // Set once and destroyed since.
   bool IsDestroyed() const { return life_ && !life_->alive; }
   explicit operator bool() const { return Get() != nullptr; }

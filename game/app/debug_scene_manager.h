@@ -16,7 +16,6 @@
 #include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
-#include "engine/ui/text.h"
 
 namespace gz {
 class Text;

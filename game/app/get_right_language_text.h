@@ -7,7 +7,6 @@
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 #include "engine/core/ref.h"
-#include "engine/ui/text.h"
 
 namespace gz {
 class Text;

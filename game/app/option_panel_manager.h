@@ -16,9 +16,6 @@
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 #include "engine/core/ref.h"
-#include "engine/ui/button.h"
-#include "engine/ui/text.h"
-#include "engine/ui/toggle.h"
 #include "game/app/lang_to_choose.h"
 
 namespace gz {

@@ -18,9 +18,6 @@
 #include "engine/core/fields.h"
 #include "engine/core/ref.h"
 #include "engine/services/failure_notice.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/text.h"
-#include "engine/ui/ui_image.h"
 
 namespace gz {
 class CanvasGroup;

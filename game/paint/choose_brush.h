@@ -11,7 +11,6 @@
 #include "engine/core/fields.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "game/paint/mouse_painter.h"
 
 namespace grimzel {
 

@@ -10,7 +10,6 @@
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 #include "engine/core/ref.h"
-#include "engine/ui/ui_image.h"
 
 namespace gz {
 class Material;

@@ -6,11 +6,9 @@
 
 #include <vector>
 
-#include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 #include "engine/core/ref.h"
-#include "game/rig/drag_system.h"
 
 namespace gz {
 class Animator;

@@ -18,7 +18,6 @@
 
 #include <vector>
 
-#include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 #include "engine/core/ref.h"

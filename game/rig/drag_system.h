@@ -29,7 +29,6 @@
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/math/vec.h"
-#include "game/workshop/game_manager_script.h"
 
 namespace grimzel {
 

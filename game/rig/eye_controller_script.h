@@ -25,7 +25,6 @@
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
 #include "engine/math/vec.h"
-#include "game/workshop/game_manager_script.h"
 
 namespace grimzel {
 

@@ -34,8 +34,6 @@
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
 #include "engine/math/vec.h"
-#include "game/rig/choose_mouth_mode.h"
-#include "game/workshop/game_manager_script.h"
 
 namespace grimzel {
 

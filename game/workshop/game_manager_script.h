@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/animator.h"
 #include "engine/camera/camera.h"
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
@@ -31,20 +30,6 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/math/vec.h"
-#include "engine/ui/text.h"
-#include "engine/ui/ui_image.h"
-#include "game/app/load_manager.h"
-#include "game/paint/choose_brush.h"
-#include "game/paint/hair_system_script.h"
-#include "game/paint/mouse_painter.h"
-#include "game/photo/background_script.h"
-#include "game/photo/screenshot_edit_script.h"
-#include "game/rig/drag_system.h"
-#include "game/rig/eye_controller_script.h"
-#include "game/rig/new_grimace_system.h"
-#include "game/workshop/camera_system.h"
-#include "game/workshop/menus_animations_manager.h"
-#include "game/workshop/rate_us.h"
 
 namespace gz {
 class Animator;
@@ -169,7 +154,7 @@ class GameManagerScript : public gz::Behaviour {
   int pose_id = 0;
   GZ_FIELDS(CharacterID, Bramko_anim, PainterManager, CameraSystemManager, BrushManager,
             Sc_AnimationManager, Sc_DragSystem, Sc_EyeController, Sc_HairSystem,
-            Sc_BackgroundScript, Sc_StickerScript, Sc_LoadManager, Sc_MouthSystem,
+            Sc_BackgroundScript, Sc_BackgroundCamera, Sc_StickerScript, Sc_CheckSystem, Sc_LoadManager, Sc_MouthSystem,
             Sc_NewGrimaceSystem, Sc_RateUs, UI, UICamera, PoseBtn, MainMenuPanel, NewPosePanel,
             HairPanel, BackgroundPanel, SavePanel, EditScreenshotPanel, RotationCursor, ShareBtn,
             CancelBtn, TextOnScreenshot, EditTextBtn, DeleteZone, G_ShareDisapearParent,

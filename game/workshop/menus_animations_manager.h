@@ -31,21 +31,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/animator.h"
 #include "engine/camera/layer_mask.h"
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
-#include "engine/core/transform.h"
 #include "engine/math/color.h"
 #include "engine/math/vec.h"
-#include "engine/media/particle_system.h"
-#include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_event.h"
-#include "engine/ui/ui_image.h"
-#include "game/workshop/game_manager_script.h"
 
 namespace gz {
 class Animator;

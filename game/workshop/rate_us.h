@@ -9,7 +9,6 @@
 #include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
-#include "game/workshop/menus_animations_manager.h"
 
 namespace grimzel {
 
