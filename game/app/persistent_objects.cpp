@@ -2,11 +2,13 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/inspect/scene_dump.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
+#include "game/app/data_manager.h"
 #include "game/app/save_load.h"
 #include "game/sound/sound_manager_object.h"
 
@@ -50,9 +52,23 @@ void BuildInputBlocker(gz::World& world, gz::GameObject& root, SaveLoad& store) 
   blocker.SetActive(false);  // shown only while a share picture is prepared
 }
 
+// The global state is no component, so the scene dump shows it as a section of its own.
+void DumpDataManager(gz::World&, gz::JsonWriter& j) {
+  j.BeginObject();
+  j.Key("nbSwipesNeededToVote").Int(DataManager::nbSwipesNeededToVote);
+  j.Key("swipeCounter").Int(DataManager::swipeCounter);
+  j.Key("SaveVersion").Int(DataManager::SaveVersion);
+  j.Key("FxOn").Bool(DataManager::FxOn);
+  j.Key("MusicOn").Bool(DataManager::MusicOn);
+  j.Key("Language").Int(static_cast<int>(DataManager::Language));
+  j.Key("appAlreadyRated").Bool(DataManager::appAlreadyRated);
+  j.EndObject();
+}
+
 }  // namespace
 
 gz::GameObject& CreatePersistentObjects(gz::World& world) {
+  gz::AddSectionDumper("DataManager", DumpDataManager);
   gz::GameObject& root = world.CreateObject("PersistentObject");
   // Built asleep and woken whole, so the store's Awake sees a complete tree and a copy that
   // removes itself never wakes its sound facade.

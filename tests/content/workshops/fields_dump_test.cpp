@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/ui/workshop_ui.h"
+#include "game/app/data_manager.h"
 #include "engine/inspect/scene_dump.h"
 #include "tests/content/bramko/bramko_fixture.h"
 
@@ -61,7 +62,12 @@ TEST_F(FieldsDumpTest, WorkshopStateIsDumpedAsItIsAfterEachChange) {
     EXPECT_EQ(DumpedField(dump, "MenusAnimationsManager", "B_CanSwipe"), "true");
     EXPECT_EQ(DumpedField(dump, "MenusAnimationsManager", "B_SelfieOn"), "false");
     EXPECT_EQ(DumpedField(dump, "GameManagerScript", "canModify"), c.can_modify);
+    // The global state is no component: it has a section of its own, counting workshop changes.
+    EXPECT_NE(dump.find("\"DataManager\":{\"nbSwipesNeededToVote\":10,\"swipeCounter\":" +
+                        std::to_string(DataManager::swipeCounter)),
+              std::string::npos);
   }
+  EXPECT_GE(DataManager::swipeCounter, 2);
 }
 
 TEST_F(FieldsDumpTest, ReferencesAreDumpedAsTheirTargetsPaths) {
