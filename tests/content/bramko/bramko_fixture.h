@@ -24,6 +24,7 @@
 #include "game/app/persistent_objects.h"
 #include "game/app/save_load.h"
 #include "game/sound/sound_manager.h"
+#include "tests/support/app_start.h"
 #include "tests/support/harness.h"
 #include "tests/support/temp_data_folder.h"
 
@@ -32,11 +33,7 @@ namespace grimzel::test {
 class BramkoSceneTest : public ::testing::Test {
  protected:
   BramkoSceneTest() : scope_(fakes_.Registry()) {
-    DataManager::RestoreLaunchValues();
-    SaveLoad::instance.Reset();
-    SoundManager::instance.Reset();
-    RegisterSounds(h.world().GetSystem<gz::AudioSystem>().Engine().Bank());
-    CreatePersistentObjects(h.world());
+    StartLikeTheApp(h.world());
     opened_ = h.Open(RegisterScenes, kBramkoSceneName);
     h.SetScreenPointResolver([this](gz::GameObject& g) -> std::optional<gz::Vec2> {
       return camera().WorldToScreenPoint(g.transform().position()).xy();

@@ -10,7 +10,6 @@
 
 #include "content/scenes/bramko_scene.h"
 #include "content/scenes/scene_list.h"
-#include "content/sounds/sound_list.h"
 #include "engine/audio/audio_system.h"
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
@@ -23,11 +22,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_utility.h"
 #include "game/app/data_manager.h"
-#include "game/app/persistent_objects.h"
-#include "game/app/save_load.h"
-#include "game/sound/sound_manager.h"
 #include "game/workshop/game_manager_script.h"
 #include "game/workshop/menus_animations_manager.h"
+#include "tests/support/app_start.h"
 #include "tests/support/harness.h"
 #include "tests/support/temp_data_folder.h"
 
@@ -42,11 +39,7 @@ struct Screen {
 class WorkshopLayout : public ::testing::TestWithParam<Screen> {
  protected:
   WorkshopLayout() : scope_(fakes_.Registry()), h(1.0f / 60.0f, GetParam().width, GetParam().height) {
-    DataManager::RestoreLaunchValues();
-    SaveLoad::instance.Reset();
-    SoundManager::instance.Reset();
-    RegisterSounds(h.world().GetSystem<gz::AudioSystem>().Engine().Bank());
-    CreatePersistentObjects(h.world());
+    StartLikeTheApp(h.world());
     opened_ = h.Open(RegisterScenes, kBramkoSceneName);
   }
 

@@ -13,17 +13,13 @@
 #include <vector>
 
 #include "content/scenes/scene_list.h"
-#include "content/sounds/sound_list.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/inspect/monkey_input.h"
 #include "engine/services/fake_services.h"
 #include "engine/services/services.h"
-#include "game/app/data_manager.h"
-#include "game/app/persistent_objects.h"
-#include "game/app/save_load.h"
-#include "game/sound/sound_manager.h"
+#include "tests/support/app_start.h"
 #include "tests/support/harness.h"
 #include "tests/support/temp_data_folder.h"
 
@@ -64,11 +60,7 @@ Counts CountsOf(gz::World& world) {
 class Monkey : public ::testing::TestWithParam<std::string> {
  protected:
   Monkey() : scope_(fakes_.Registry()) {
-    DataManager::RestoreLaunchValues();
-    SaveLoad::instance.Reset();
-    SoundManager::instance.Reset();
-    RegisterSounds(h.world().GetSystem<gz::AudioSystem>().Engine().Bank());
-    CreatePersistentObjects(h.world());
+    StartLikeTheApp(h.world());
   }
 
   TempDataFolder data_;
