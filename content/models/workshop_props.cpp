@@ -15,66 +15,91 @@ using gz::Vec2;
 using gz::Vec3;
 
 std::shared_ptr<gz::Mesh> MakeBackdropMesh(float panel_width, float height) {
-  auto mesh = gz::CreateQuadMesh({.size = {panel_width * kBackdropPanels, height}});
+  auto mesh = gz::CreateQuadMesh({.size = {panel_width * (kBackdropPanels + 2 * kBackdropMarginPanels), height}});
   mesh->name = "Backdrop";
   return mesh;
 }
 
 std::shared_ptr<gz::Texture2D> MakeBackdropTexture(const Palette& colours) {
   constexpr int kPanelWidth = 256, kHeight = 512;
+  constexpr int kAllPanels = kBackdropPanels + 2 * kBackdropMarginPanels;
+  constexpr int kWidth = kPanelWidth * kAllPanels;
   // Each workshop's tint, mixed into the character's sky: warm pink for makeup, sunny for the
   // grimaces, sea-green for the hair wash, lilac for the poses.
   const Color tints[kBackdropPanels] = {
       {1.0f, 0.78f, 0.84f}, {1.0f, 0.93f, 0.62f}, {0.68f, 0.93f, 0.86f}, {0.84f, 0.78f, 1.0f}};
-  gz::Image image(kPanelWidth * kBackdropPanels, kHeight, gz::PixelFormat::RGBA8, Color::White());
+  // One sky across the whole strip: each workshop's middle keeps its own tint, and the tints melt
+  // into each other round the borders, so a wide screen that shows the neighbours sees no seam.
+  // The margins carry the end tints on, for screens wider than the four panels.
+  std::vector<Color> top(kWidth), bottom(kWidth);
+  for (int x = 0; x < kWidth; ++x) {
+    const float u = std::clamp((static_cast<float>(x) + 0.5f) / kPanelWidth - kBackdropMarginPanels - 0.5f, 0.0f,
+                               static_cast<float>(kBackdropPanels - 1));
+    const int i = std::min(static_cast<int>(u), kBackdropPanels - 2);
+    const Color tint = Mix(tints[i], tints[i + 1], SmoothStep(0.35f, 0.65f, u - static_cast<float>(i)));
+    top[static_cast<size_t>(x)] = Mix(colours.backdrop_top, tint, 0.45f);
+    bottom[static_cast<size_t>(x)] = Mix(colours.backdrop_bottom, tint, 0.3f);
+  }
   struct Bubble {
     Vec2 at;
     float radius;
   };
-  for (int p = 0; p < kBackdropPanels; ++p) {
-    // Fixed bubbles per panel: the same picture every time.
-    std::vector<Bubble> bubbles;
-    bubbles.reserve(9);
-    uint32_t seed = 1234u + static_cast<uint32_t>(p) * 7919u;
+  // Fixed bubbles per panel, margins included: the same picture every time. A bubble may cross
+  // into the next panel; nothing cuts it at a border.
+  std::vector<Bubble> bubbles;
+  bubbles.reserve(9 * kAllPanels);
+  for (int p = -kBackdropMarginPanels; p < kBackdropPanels + kBackdropMarginPanels; ++p) {
+    uint32_t seed = 1234u + static_cast<uint32_t>(p) * 7919u;  // the margins' p < 0 wrap to seeds of their own
     auto next = [&seed] {
       seed = seed * 1664525u + 1013904223u;
       return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
     };
+    const float left = static_cast<float>((p + kBackdropMarginPanels) * kPanelWidth);
     for (int k = 0; k < 9; ++k)
-      bubbles.push_back({{next() * kPanelWidth, next() * kHeight}, 14.0f + next() * 34.0f});
-    const Color top = Mix(colours.backdrop_top, tints[p], 0.45f);
-    const Color bottom = Mix(colours.backdrop_bottom, tints[p], 0.3f);
-    for (int y = 0; y < kHeight; ++y) {
-      const float v = static_cast<float>(y) / (kHeight - 1);
-      Color row = Mix(bottom, top, SmoothStep(0.0f, 1.0f, v));
-      row.a = 1.0f;
-      // The row's gradient colour goes down in one fill; only the texels some bubble covers
-      // (the span of x where this row crosses it) are worked out one by one.
-      image.FillRect({p * kPanelWidth, y, kPanelWidth, 1}, row);
-      bool covered[kPanelWidth] = {};
+      bubbles.push_back({{left + next() * kPanelWidth, next() * kHeight}, 14.0f + next() * 34.0f});
+  }
+  gz::Image image(kWidth, kHeight, gz::PixelFormat::RGBA8, Color::White());
+  std::vector<bool> covered(kWidth);
+  for (int y = 0; y < kHeight; ++y) {
+    const float s = SmoothStep(0.0f, 1.0f, static_cast<float>(y) / (kHeight - 1));
+    uint8_t* row = image.Row(y);
+    for (int x = 0; x < kWidth; ++x) {
+      Color c = Mix(bottom[static_cast<size_t>(x)], top[static_cast<size_t>(x)], s);
+      c.a = 1.0f;
+      const uint32_t rgba = c.ToRGBA8();  // r in the lowest byte
+      uint8_t* px = row + 4 * x;
+      px[0] = rgba & 0xFF;
+      px[1] = (rgba >> 8) & 0xFF;
+      px[2] = (rgba >> 16) & 0xFF;
+      px[3] = 0xFF;
+    }
+    // Only the texels some bubble covers (the span of x where this row crosses it) are worked
+    // out one by one.
+    std::fill(covered.begin(), covered.end(), false);
+    bool any = false;
+    for (const Bubble& b : bubbles) {
+      const float dy = static_cast<float>(y) - b.at.y;
+      if (std::fabs(dy) >= b.radius) continue;
+      const float dx = std::sqrt(b.radius * b.radius - dy * dy);
+      const int from = std::max(0, static_cast<int>(std::floor(b.at.x - dx)));
+      const int to = std::min(kWidth, static_cast<int>(std::ceil(b.at.x + dx)) + 1);
+      for (int x = from; x < to; ++x) covered[static_cast<size_t>(x)] = true;
+      any = any || from < to;
+    }
+    if (!any) continue;
+    for (int x = 0; x < kWidth; ++x) {
+      if (!covered[static_cast<size_t>(x)]) continue;
+      Color c = Mix(bottom[static_cast<size_t>(x)], top[static_cast<size_t>(x)], s);
+      c.a = 1.0f;
       for (const Bubble& b : bubbles) {
-        const float dy = static_cast<float>(y) - b.at.y;
-        if (std::fabs(dy) >= b.radius) continue;
-        const float dx = std::sqrt(b.radius * b.radius - dy * dy);
-        const int from = std::max(0, static_cast<int>(std::floor(b.at.x - dx)));
-        const int to = std::min(kPanelWidth, static_cast<int>(std::ceil(b.at.x + dx)) + 1);
-        std::fill(covered + from, covered + std::max(from, to), true);
+        // Only the bubble's 2-texel soft rim needs the distance itself.
+        const float d2 = Vec2{static_cast<float>(x) - b.at.x, static_cast<float>(y) - b.at.y}.SqrLength();
+        if (d2 >= b.radius * b.radius) continue;
+        const float solid = b.radius - 2.0f;
+        const float inside = d2 <= solid * solid ? 1.0f : SmoothStep(b.radius, solid, std::sqrt(d2));
+        if (inside > 0.0f) c = Mix(c, Color::White(), 0.28f * inside);
       }
-      for (int x = 0; x < kPanelWidth; ++x) {
-        if (!covered[x]) continue;
-        Color c = row;
-        for (const Bubble& b : bubbles) {
-          // Only the bubble's 2-texel soft rim needs the distance itself.
-          const float d2 =
-              Vec2{static_cast<float>(x) - b.at.x, static_cast<float>(y) - b.at.y}.SqrLength();
-          if (d2 >= b.radius * b.radius) continue;
-          const float solid = b.radius - 2.0f;
-          const float inside =
-              d2 <= solid * solid ? 1.0f : SmoothStep(b.radius, solid, std::sqrt(d2));
-          if (inside > 0.0f) c = Mix(c, Color::White(), 0.28f * inside);
-        }
-        image.SetPixel(p * kPanelWidth + x, y, c);
-      }
+      image.SetPixel(x, y, c);
     }
   }
   auto texture = std::make_shared<gz::Texture2D>(std::move(image), "Backdrop");

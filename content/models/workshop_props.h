@@ -12,9 +12,12 @@ namespace grimzel::models {
 
 // ---- Backdrop ----------------------------------------------------------------------------
 // Four panels side by side, one per workshop in swipe order (makeup, grimace, hair, pose),
-// each a soft gradient with a few pale bubbles. The quad is `panel_width` wide per panel and
-// centred on its object; panel i's centre lies at x = (i - 1.5) × panel_width.
+// one soft sky whose tint melts from each workshop's into the next, with pale bubbles. Two more
+// panels of sky on either side keep a wide screen (up to 21:9) from seeing past the ends. The
+// quad is `panel_width` wide per panel and centred on its object; panel i's centre lies at
+// x = (i - 1.5) × panel_width.
 inline constexpr int kBackdropPanels = 4;
+inline constexpr int kBackdropMarginPanels = 2;
 std::shared_ptr<gz::Mesh> MakeBackdropMesh(float panel_width, float height);
 std::shared_ptr<gz::Texture2D> MakeBackdropTexture(const Palette& colours);
 
