@@ -59,47 +59,39 @@ std::shared_ptr<gz::Texture2D> MakeBackdropTexture(const Palette& colours) {
       bubbles.push_back({{left + next() * kPanelWidth, next() * kHeight}, 14.0f + next() * 34.0f});
   }
   gz::Image image(kWidth, kHeight, gz::PixelFormat::RGBA8, Color::White());
-  std::vector<bool> covered(kWidth);
+  std::vector<Color> row(kWidth);
   for (int y = 0; y < kHeight; ++y) {
     const float s = SmoothStep(0.0f, 1.0f, static_cast<float>(y) / (kHeight - 1));
-    uint8_t* row = image.Row(y);
     for (int x = 0; x < kWidth; ++x) {
-      Color c = Mix(bottom[static_cast<size_t>(x)], top[static_cast<size_t>(x)], s);
-      c.a = 1.0f;
-      const uint32_t rgba = c.ToRGBA8();  // r in the lowest byte
-      uint8_t* px = row + 4 * x;
-      px[0] = rgba & 0xFF;
-      px[1] = (rgba >> 8) & 0xFF;
-      px[2] = (rgba >> 16) & 0xFF;
-      px[3] = 0xFF;
+      row[static_cast<size_t>(x)] = Mix(bottom[static_cast<size_t>(x)], top[static_cast<size_t>(x)], s);
+      row[static_cast<size_t>(x)].a = 1.0f;
     }
-    // Only the texels some bubble covers (the span of x where this row crosses it) are worked
-    // out one by one.
-    std::fill(covered.begin(), covered.end(), false);
-    bool any = false;
+    // Each bubble this row crosses brightens only its own span, in the bubbles' order, so
+    // overlapping bubbles stack as they always have.
     for (const Bubble& b : bubbles) {
       const float dy = static_cast<float>(y) - b.at.y;
       if (std::fabs(dy) >= b.radius) continue;
       const float dx = std::sqrt(b.radius * b.radius - dy * dy);
       const int from = std::max(0, static_cast<int>(std::floor(b.at.x - dx)));
       const int to = std::min(kWidth, static_cast<int>(std::ceil(b.at.x + dx)) + 1);
-      for (int x = from; x < to; ++x) covered[static_cast<size_t>(x)] = true;
-      any = any || from < to;
-    }
-    if (!any) continue;
-    for (int x = 0; x < kWidth; ++x) {
-      if (!covered[static_cast<size_t>(x)]) continue;
-      Color c = Mix(bottom[static_cast<size_t>(x)], top[static_cast<size_t>(x)], s);
-      c.a = 1.0f;
-      for (const Bubble& b : bubbles) {
+      const float solid = b.radius - 2.0f;
+      for (int x = from; x < to; ++x) {
         // Only the bubble's 2-texel soft rim needs the distance itself.
-        const float d2 = Vec2{static_cast<float>(x) - b.at.x, static_cast<float>(y) - b.at.y}.SqrLength();
+        const float d2 = Vec2{static_cast<float>(x) - b.at.x, dy}.SqrLength();
         if (d2 >= b.radius * b.radius) continue;
-        const float solid = b.radius - 2.0f;
         const float inside = d2 <= solid * solid ? 1.0f : SmoothStep(b.radius, solid, std::sqrt(d2));
-        if (inside > 0.0f) c = Mix(c, Color::White(), 0.28f * inside);
+        if (inside > 0.0f) row[static_cast<size_t>(x)] = Mix(row[static_cast<size_t>(x)], Color::White(), 0.28f * inside);
       }
-      image.SetPixel(x, y, c);
+    }
+    // As Color::ToRGBA8 rounds, written here so the two million channels need no call each.
+    auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    uint8_t* out = image.Row(y);
+    for (int x = 0; x < kWidth; ++x) {
+      const Color& c = row[static_cast<size_t>(x)];
+      out[4 * x + 0] = byte(c.r);
+      out[4 * x + 1] = byte(c.g);
+      out[4 * x + 2] = byte(c.b);
+      out[4 * x + 3] = 0xFF;
     }
   }
   auto texture = std::make_shared<gz::Texture2D>(std::move(image), "Backdrop");
