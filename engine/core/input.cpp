@@ -148,10 +148,13 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
       case InputEvent::Type::Text: text_ += e.text; break;
     }
   }
-  if (dropped > 0)
+  // Said once: a broken touch driver would otherwise say it every frame.
+  if (dropped > 0 && !warned_non_finite_) {
+    warned_non_finite_ = true;
     Log::Warning("Input: " + std::to_string(dropped) +
-                 " touch event(s) at a point that is not a finite number were dropped; the input "
-                 "source that sent them is broken");
+                 " touch event(s) at a point that is not a finite number were dropped (and any "
+                 "later ones will be); the input source that sent them is broken");
+  }
 
   int down_now = 0;
   const Touch* first_down = nullptr;

@@ -111,6 +111,7 @@ class Input {
   bool down_[static_cast<size_t>(Key::Count)] = {};
   bool up_[static_cast<size_t>(Key::Count)] = {};
   std::string text_;
+  bool warned_non_finite_ = false;  // the dropped-touch warning has been given
   bool pointer_down_ = false, pointer_held_ = false, pointer_up_ = false;
   Vec2 pointer_position_;
   int screen_width_ = 720, screen_height_ = 1280;
