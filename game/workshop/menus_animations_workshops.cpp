@@ -70,8 +70,6 @@ const std::array<M::Tool, 13> M::kTools = {{
 void MenusAnimationsManager::SpringTool(int tool, bool open, const char* id) {
   gz::RectTransform& rect = *(this->*kTools[static_cast<size_t>(tool)].rect);
   gz::Vec2 target = rest_[static_cast<size_t>(tool)];
-  if (tool == 6) target = OriginCoordRand;
-  if (tool == kPoseBackground) target = OriginCoordBG;
   if (!open) target = target + kTools[static_cast<size_t>(tool)].closing_offset * AnimationDistance;
   const gz::Ref<gz::GameObject> object(&rect.gameObject());
   gz::TweenDef def{.duration = AnimationTime,
