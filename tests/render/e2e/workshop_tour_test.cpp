@@ -39,7 +39,7 @@ class WorkshopTour : public ::testing::Test {
                                 (dir_ / (name + ".json")).string() + " > " + (dir_ / (name + ".log")).string() +
                                 " 2>&1";
     const int status = std::system(command.c_str());
-    ASSERT_TRUE(status != -1 && WEXITSTATUS(status) == 0) << "see " << (dir_ / (name + ".log"));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see " << (dir_ / (name + ".log"));
     std::ifstream in(dir_ / (name + ".json"));
     json_.assign(std::istreambuf_iterator<char>(in), {});
   }
