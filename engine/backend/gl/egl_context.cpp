@@ -198,6 +198,10 @@ bool OffscreenContext::Resize(int width, int height) {
 void OffscreenContext::EndFrame() {
   // Mesa's software rasteriser queues every frame it is given until something waits: without
   // this an offscreen run of the game grows by about 3 MB a frame and never gives it back.
+  if (finish_frames_) {
+    glFinish();
+    return;
+  }
   GLsync previous = frame_fence_;
   frame_fence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   if (!previous) return;
@@ -205,7 +209,11 @@ void OffscreenContext::EndFrame() {
   const GLenum waited = glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
   glDeleteSync(previous);
   if (waited == GL_WAIT_FAILED) {
+    // Once is enough to know the fences do not work here: trying again would log every frame.
     Log::Error("OffscreenContext: waiting for the last frame failed; finishing every frame instead");
+    finish_frames_ = true;
+    if (frame_fence_) glDeleteSync(frame_fence_);
+    frame_fence_ = nullptr;
     glFinish();
   }
 }

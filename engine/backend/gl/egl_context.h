@@ -55,6 +55,7 @@ class OffscreenContext {
   Device device_;
   Framebuffer framebuffer_;
   GLsync frame_fence_ = nullptr;  // the last ended frame, not yet known to be done
+  bool finish_frames_ = false;     // the fence wait failed once: EndFrame finishes instead
   bool depth_ = true;
   std::string platform_;
 };
