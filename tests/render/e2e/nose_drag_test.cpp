@@ -41,7 +41,7 @@ class NoseDrag : public ::testing::Test {
         " --screenshot " + (dir_ / (name + ".png")).string() + " --dump-scene " +
         (dir_ / (name + ".json")).string() + " > " + (dir_ / (name + ".log")).string() + " 2>&1";
     const int status = std::system(command.c_str());
-    return status != -1 && WEXITSTATUS(status) == 0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
   // The nose handle's local position in a dump.
