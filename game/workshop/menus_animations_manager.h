@@ -199,7 +199,6 @@ class MenusAnimationsManager : public gz::Behaviour {
 
   void AddWorkshopListeners();
   void SpringTool(int tool, bool open, const char* id);
-  void SpringTools(int first, int count, bool open, const char* id);
   void TweenBackdropTo(float x);
   void SetBackdropX(float x);
   float BackdropX() const;

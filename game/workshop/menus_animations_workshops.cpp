@@ -84,10 +84,6 @@ void MenusAnimationsManager::SpringTool(int tool, bool open, const char* id) {
   gz::TweenAnchoredPosition(rect, target, std::move(def));
 }
 
-void MenusAnimationsManager::SpringTools(int first, int count, bool open, const char* id) {
-  for (int i = first; i < first + count; ++i) SpringTool(i, open, id);
-}
-
 // ---- The event listeners, added at start --------------------------------------------------------
 
 void MenusAnimationsManager::AddWorkshopListeners() {
