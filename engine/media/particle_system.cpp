@@ -176,9 +176,9 @@ void ParticleSystem::Simulate(float dt) {
     const double skipped = (std::floor(remaining / duration) - (kMaxCyclesPerStep - 1.0)) * duration;
     remaining -= skipped;
     // What the skipped cycles emit, at the rate and in their bursts, counting only the births
-    // recent enough to be alive still.
-    const double window = std::min(skipped, static_cast<double>(std::max(def_.start_lifetime.min,
-                                                                          def_.start_lifetime.max)));
+    // recent enough to be alive still: the walked cycles after them age them by `remaining` too.
+    const double lifetime = std::max(def_.start_lifetime.min, def_.start_lifetime.max);
+    const double window = std::clamp(lifetime - remaining, 0.0, skipped);
     double bursts = 0.0;
     for (const ParticleBurst& b : def_.bursts) bursts += std::max(0, b.count);
     const double births = std::min(rate * window + bursts * std::floor(window / duration), budget);

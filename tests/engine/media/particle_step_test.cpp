@@ -49,6 +49,19 @@ TEST(ParticleSteps, HugeStepsRatesAndBurstsEndAtOnceWithinTheBudget) {
   }
 }
 
+// A stall longer than the particles live: only the births of the last lifetime are alive after
+// it, whether they fall in the skipped cycles or in the ones walked.
+TEST(ParticleSteps, AStallLeavesOnlyTheLastLifetimesBirthsAlive) {
+  test::Harness h;
+  auto& ps = h.world().CreateObject("Jet").AddComponent<ParticleSystem>(ParticleSystemDef{
+      .max_particles = 1000, .duration = 0.2f, .play_on_awake = false, .start_lifetime = 1.0f,
+      .start_speed = 1.0f, .rate_over_time = 100, .seed = 3});
+  ps.Play();
+  ps.Simulate(5.0f);
+  EXPECT_GE(ps.particleCount(), 95);
+  EXPECT_LE(ps.particleCount(), 105);
+}
+
 // A budget no effect needs is kept to one that cannot reserve gigabytes, and says so.
 TEST(ParticleSteps, AnAbsurdBudgetIsCappedWithAWarning) {
   test::Harness h;
