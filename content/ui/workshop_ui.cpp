@@ -343,9 +343,13 @@ void BuildWorkshopUi(gz::Scene& scene, const WorkshopUiDef& def) {
   gz::RectTransform& faces = b.Tray("GrimaceFaces", {0.5f, 0}, {0, 170}, {820, 220});
   nav.RT_Grimace_Faces = &faces;
   const char32_t kMouths[] = {U'\U0001F62E', U'\U0001F600', U'\U0001F62C', U'\U0001F974'};
-  for (int i = 0; i < 4; ++i)
-    b.RoundButton(faces.gameObject(), "Mouth" + std::to_string(i + 1), {0.5f, 0.5f}, {-255.0f + 170.0f * i, 0},
-                  150, kGrimace, kMouths[i]);
+  for (int i = 0; i < 4; ++i) {
+    gz::Button& mouth = b.RoundButton(faces.gameObject(), "Mouth" + std::to_string(i + 1), {0.5f, 0.5f},
+                                      {-255.0f + 170.0f * i, 0}, 150, kGrimace, kMouths[i]);
+    // FIXME: the target faces of the face challenge come with the challenge; until then a tap
+    // plays the button's click, so it is not met with silence.
+    mouth.onClick.AddListener([] { SoundManager::instance->BasicButtonPlay(); });
+  }
   gz::Button& help_close = b.RoundButton(canvas, "CloseHelpButton", {0.5f, 0.5f}, {0, 0}, kButton, kGrimace,
                                          U'\u2716');
   help_close.gameObject().SetActive(false);
