@@ -61,7 +61,7 @@ Color Night(float u, float v) {
 
 Color SeaFloor(float u, float v) {
   for (float cx : {0.2f, 0.55f, 0.8f})
-    if (InDisc(u, v, cx, std::fmod(v * 0.0f + cx * 1.7f, 0.7f) + 0.25f, 0.025f)) return Color::Hex(0xE8FBFF);
+    if (InDisc(u, v, cx, std::fmod(cx * 1.7f, 0.7f) + 0.25f, 0.025f)) return Color::Hex(0xE8FBFF);
   if (v < 0.2f + 0.02f * std::sin(u * 20.0f)) return Color::Hex(0xF6D186);
   return Color::Lerp(Color::Hex(0x1FB6C9), Color::Hex(0x0A6FA8), v);
 }
