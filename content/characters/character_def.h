@@ -115,8 +115,9 @@ struct VoiceDef {
 
 // ---- The character -----------------------------------------------------------------------
 struct CharacterDef {
-  std::string name;  // also the workshop scene's name
-  int id = 0;        // the manager's CharacterID
+  std::string name;  // the workshop scene's name
+  std::string id;    // the lower-case id the selection passes ("bramko")
+  int number = 0;    // the manager's CharacterID
   HeadShapeDef head;
   EyeDef eyes;
   NoseDef nose;

@@ -51,7 +51,7 @@ void BuildWorkshopScene(gz::Scene& scene, const CharacterDef& character) {
   auto& manager = cam.AddComponent<GameManagerScript>();
   auto& navigator = cam.AddComponent<MenusAnimationsManager>();
   auto& drag = cam.AddComponent<DragSystem>();
-  manager.CharacterID = character.id;
+  manager.CharacterID = character.number;
   // The grimace workshop's behaviour: the face may be played with, handles hidden.
   manager.canModify = true;
   manager.ShowHandles = false;
