@@ -23,6 +23,10 @@ struct HeadMeshDef {
   int segments = 72;  // around
 };
 
+// The light head for slow devices: a quarter of the detailed one's vertices on the same
+// surface, texture layout and blend shapes.
+inline constexpr HeadMeshDef kLightHead{.rings = 27, .segments = 36};
+
 std::shared_ptr<gz::Mesh> MakeHeadMesh(const HeadShape& shape, const HeadMeshDef& def = {});
 
 // The face's texture: its initial picture (face_picture.h), `size` × `size` texels.

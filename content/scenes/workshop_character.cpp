@@ -162,10 +162,12 @@ CharacterParts BuildCharacter(gz::Scene& s, const CharacterDef& c, const HeadSha
   GameObject& head = Place(s, "Head", head_pivot, {0, pivot, 0});
   parts.head = &head;
   head.SetLayer(layers::kPaint);
+  parts.high_poly = models::MakeHeadMesh(shape);
+  parts.low_poly = models::MakeHeadMesh(shape, models::kLightHead);
   auto& face = head.AddComponent<gz::SkinnedMeshRenderer>(
-      models::MakeHeadMesh(shape),
-      models::Toon("Face", gz::Color::White(), models::MakeFaceTexture(c)));
+      parts.high_poly, models::Toon("Face", gz::Color::White(), models::MakeFaceTexture(c)));
   face.rootBone = &head.transform();
+  parts.head_renderer = &face;
   head.AddComponent<gz::MeshCollider>(face.sharedMesh()).FollowPose(&face);
   // The canvas starts from the face's picture (the material's texture) and shows through it.
   // It takes that picture at Awake, so it is made 1 x 1 until then rather than as a blank

@@ -2,12 +2,16 @@
 // The workshop builder's two halves and what passes between them: the character (its meshes,
 // bones and animator) is built first, then the face rig that drives those bones and shapes.
 
+#include <memory>
+
 #include "content/characters/character_def.h"
 #include "content/models/head_shape.h"
 #include "content/scenes/detail/face_layout.h"
 
 namespace gz {
 class Animator;
+class Mesh;
+class SkinnedMeshRenderer;
 class GameObject;
 class Scene;
 }  // namespace gz
@@ -30,6 +34,12 @@ struct CharacterParts {
   gz::GameObject* lid_bones[2][2] = {};
   gz::GameObject* ear_bones[2] = {};
   gz::GameObject* mouth = nullptr;
+  // The head's two meshes share the rig, texture layout and blend shapes, so either can be
+  // swapped into `head_renderer` at any time; the detailed one is drawn unless a slow device
+  // asks for the light one.
+  gz::SkinnedMeshRenderer* head_renderer = nullptr;
+  std::shared_ptr<gz::Mesh> high_poly;
+  std::shared_ptr<gz::Mesh> low_poly;
 };
 
 CharacterParts BuildCharacter(gz::Scene& scene, const CharacterDef& character,
