@@ -1,6 +1,8 @@
 #include "engine/core/routine.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <string>
 
 #include "engine/core/component.h"
@@ -29,6 +31,51 @@ Routine::~Routine() {
 }
 
 namespace detail {
+
+namespace {
+
+// Size classes of 64 bytes up to 4 KiB; a bigger frame goes straight to the heap.
+constexpr size_t kBlockStep = 64;
+constexpr size_t kBlockClasses = 64;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct BlockLists {
+  FreeBlock* heads[kBlockClasses] = {};
+  ~BlockLists() {
+    for (FreeBlock*& head : heads)
+      while (head) ::operator delete(std::exchange(head, head->next));
+  }
+};
+thread_local BlockLists t_blocks;
+
+size_t BlockClass(size_t bytes) { return (std::max<size_t>(bytes, 1) + kBlockStep - 1) / kBlockStep - 1; }
+
+}  // namespace
+
+void* AllocateRoutineBlock(size_t bytes) {
+  const size_t c = BlockClass(bytes);
+  if (c >= kBlockClasses) return ::operator new(bytes);
+  if (FreeBlock* b = t_blocks.heads[c]) {
+    t_blocks.heads[c] = b->next;
+    return b;
+  }
+  return ::operator new((c + 1) * kBlockStep);
+}
+
+void FreeRoutineBlock(void* block, size_t bytes) noexcept {
+  if (!block) return;
+  const size_t c = BlockClass(bytes);
+  if (c >= kBlockClasses) {
+    ::operator delete(block);
+    return;
+  }
+  auto* b = static_cast<FreeBlock*>(block);
+  b->next = t_blocks.heads[c];
+  t_blocks.heads[c] = b;
+}
 
 namespace {
 // A wait of NaN seconds would never end; it waits for the next frame instead.

@@ -56,6 +56,24 @@ struct RoutineState;
 
 struct RoutinePromise;
 
+// Blocks for coroutine frames and routine records, kept on a free list of this thread once
+// released: a routine that restarts itself every second or two (a blink, a glance) reuses the
+// memory of the one before instead of allocating.
+void* AllocateRoutineBlock(size_t bytes);
+void FreeRoutineBlock(void* block, size_t bytes) noexcept;
+
+template <class T>
+struct RoutineAllocator {
+  using value_type = T;
+  RoutineAllocator() = default;
+  template <class U>
+  RoutineAllocator(const RoutineAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(AllocateRoutineBlock(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { FreeRoutineBlock(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const RoutineAllocator<U>&) const { return true; }
+};
+
 }  // namespace detail
 
 // A handle to a started routine; it outlives the routine safely.
@@ -101,6 +119,9 @@ struct RoutinePromise {
   std::shared_ptr<RoutineState> awaited;
   std::exception_ptr error;
   RoutineState* self = nullptr;  // set when started
+
+  static void* operator new(size_t bytes) { return AllocateRoutineBlock(bytes); }
+  static void operator delete(void* frame, size_t bytes) noexcept { FreeRoutineBlock(frame, bytes); }
 
   Routine get_return_object() { return Routine(Routine::Handle::from_promise(*this)); }
   std::suspend_always initial_suspend() noexcept { return {}; }

@@ -22,7 +22,7 @@ int64_t RoutineScheduler::IssueFrame() const {
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, const char* name) {
-  auto s = std::make_shared<RoutineState>();
+  auto s = std::allocate_shared<RoutineState>(detail::RoutineAllocator<RoutineState>());
   s->handle = routine.Release();
   if (!s->handle) return {};
   s->owner = &owner;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -29,9 +30,15 @@ float& AxisOf(Vec3& v, Axis a) { return a == Axis::X ? v.x : (a == Axis::Y ? v.y
 constexpr int kMaxCyclesPerAdvance = 64;
 }  // namespace
 
-TweenHandle Tweens::Add(const Object* bound, TweenDef def, std::function<void()> capture,
-                        std::function<void(float)> apply) {
-  Entry e;
+Tweens::Entry& Tweens::Add(const Object* bound, TweenDef def) {
+  std::unique_ptr<Entry> made;
+  if (spare_.empty()) {
+    made = std::make_unique<Entry>();
+  } else {
+    made = std::move(spare_.back());
+    spare_.pop_back();
+  }
+  Entry& e = *made;
   e.uid = next_uid_++;
   e.bound = bound ? bound->Life() : nullptr;
   e.def = std::move(def);
@@ -41,19 +48,25 @@ TweenHandle Tweens::Add(const Object* bound, TweenDef def, std::function<void()>
   // Negative or NaN: none. An infinite one is allowed: that tween never ends.
   if (!(e.def.duration >= 0.0f)) e.def.duration = 0.0f;
   if (!(e.def.delay >= 0.0f)) e.def.delay = 0.0f;
-  e.capture = std::move(capture);
-  e.apply = std::move(apply);
-  entries_.push_back(std::move(e));
-  return TweenHandle(entries_.back().uid);
+  entries_.push_back(std::move(made));
+  return e;
 }
 
-template <class T>
-TweenHandle Tweens::AddValue(const Object* bound, std::function<T()> get,
-                             std::function<void(T)> set, T to, TweenDef def) {
-  auto start = std::make_shared<T>();
-  return Add(
-      bound, std::move(def), [start, get] { *start = get(); },
-      [start, set, to](float k) { set(LerpAny(*start, to, k)); });
+template <class T, class Get, class Set>
+TweenHandle Tweens::AddValue(const Object* bound, Get get, Set set, T to, TweenDef def) {
+  static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(Entry::start));
+  Entry& e = Add(bound, std::move(def));
+  Entry* at = &e;
+  e.capture = [at, get] {
+    const T v = get();
+    std::memcpy(at->start, &v, sizeof(T));
+  };
+  e.apply = [at, set, to](float k) {
+    T start;
+    std::memcpy(&start, at->start, sizeof(T));
+    set(LerpAny(start, to, k));
+  };
+  return TweenHandle(e.uid);
 }
 
 TweenHandle Tweens::Value(const Object* bound, std::function<float()> get,
@@ -75,8 +88,9 @@ TweenHandle Tweens::Value(const Object* bound, std::function<Color()> get,
 
 TweenHandle Tweens::ValueFrom(const Object* bound, float from, float to,
                               std::function<void(float)> set, TweenDef def) {
-  return Add(bound, std::move(def), nullptr,
-             [from, to, set](float k) { set(LerpAny(from, to, k)); });
+  Entry& e = Add(bound, std::move(def));
+  e.apply = [from, to, set](float k) { set(LerpAny(from, to, k)); };
+  return TweenHandle(e.uid);
 }
 
 TweenHandle Tweens::Delay(const Object* bound, float seconds, std::function<void()> done,
@@ -89,7 +103,7 @@ TweenHandle Tweens::Delay(const Object* bound, float seconds, std::function<void
       done();
     };
   }
-  return Add(bound, std::move(def), nullptr, nullptr);
+  return TweenHandle(Add(bound, std::move(def)).uid);
 }
 
 TweenHandle Tweens::Move(Transform& t, Vec3 to, TweenDef def) {
@@ -127,21 +141,27 @@ TweenHandle Tweens::Scale(Transform& t, Vec3 to, TweenDef def) {
 }
 TweenHandle Tweens::RotateLocal(Transform& t, Vec3 euler_to, TweenDef def) {
   Transform* tr = &t;
-  auto start = std::make_shared<Quat>();
-  Quat target = Quat::Euler(euler_to);
-  return Add(
-      &t.gameObject(), std::move(def), [start, tr] { *start = tr->localRotation(); },
-      [start, tr, target](float k) {
-        Quat a = *start;
-        // Slerp clamps; eases such as OutElastic overshoot, so extrapolate along the arc.
-        if (k >= 0.0f && k <= 1.0f)
-          tr->SetLocalRotation(Quat::Slerp(a, target, k));
-        else
-          tr->SetLocalRotation(Quat::Euler(LerpAny(a.EulerAngles(), target.EulerAngles(), k)));
-      });
+  const Quat target = Quat::Euler(euler_to);
+  Entry& e = Add(&t.gameObject(), std::move(def));
+  Entry* at = &e;
+  static_assert(sizeof(Quat) <= sizeof(Entry::start));
+  e.capture = [at, tr] {
+    const Quat q = tr->localRotation();
+    std::memcpy(at->start, &q, sizeof(Quat));
+  };
+  e.apply = [at, tr, target](float k) {
+    Quat a;
+    std::memcpy(&a, at->start, sizeof(Quat));
+    // Slerp clamps; eases such as OutElastic overshoot, so extrapolate along the arc.
+    if (k >= 0.0f && k <= 1.0f)
+      tr->SetLocalRotation(Quat::Slerp(a, target, k));
+    else
+      tr->SetLocalRotation(Quat::Euler(LerpAny(a.EulerAngles(), target.EulerAngles(), k)));
+  };
+  return TweenHandle(e.uid);
 }
 
-void Tweens::RunCallback(const std::function<void()>& fn, const char* what) {
+void Tweens::RunCallback(const TweenCallback& fn, const char* what) {
   if (!fn) return;
   try {
     fn();
@@ -178,13 +198,14 @@ void Tweens::Advance(float dt, float unscaled_dt) {
   advancing_ = true;
   const size_t count = entries_.size();  // tweens made during this pass start next frame
   for (size_t i = 0; i < count; ++i) {
-    if (entries_[i].dead) continue;
-    if (entries_[i].bound && !entries_[i].bound->alive) {
-      entries_[i].dead = true;
+    Entry& entry = *entries_[i];
+    if (entry.dead) continue;
+    if (entry.bound && !entry.bound->alive) {
+      entry.dead = true;
       continue;
     }
-    // Callbacks may add tweens; entries_ is a deque, so index i stays this entry.
-    auto e = [this, i]() -> Entry& { return entries_[i]; };
+    // Callbacks may add tweens and so grow entries_; the entry itself stays where it is.
+    auto e = [&entry]() -> Entry& { return entry; };
     e().elapsed += e().def.realtime ? unscaled_dt : dt;
     if (!e().playing) {
       if (e().elapsed + kTimeEpsilon < e().def.delay) continue;
@@ -246,55 +267,65 @@ void Tweens::Advance(float dt, float unscaled_dt) {
     }
   }
   advancing_ = false;
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& x) { return x.dead; }),
-                 entries_.end());
+  // Keep the living in order; the finished are cleared (their captures let go) and kept.
+  size_t kept = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (!entries_[i]->dead) {
+      if (kept != i) entries_[kept] = std::move(entries_[i]);
+      ++kept;
+      continue;
+    }
+    *entries_[i] = Entry{};
+    spare_.push_back(std::move(entries_[i]));
+  }
+  entries_.resize(kept);
 }
 
 void Tweens::Kill(std::string_view id) {
   if (id.empty()) return;  // tweens made without an id share no id
   for (auto& e : entries_)
-    if (!e.dead && e.def.id == id) e.dead = true;
+    if (!e->dead && e->def.id == id) e->dead = true;
 }
 
 void Tweens::Kill(TweenHandle handle) {
   for (auto& e : entries_)
-    if (e.uid == handle.uid()) e.dead = true;
+    if (e->uid == handle.uid()) e->dead = true;
 }
 
 void Tweens::KillBoundTo(const Object* bound) {
   if (!bound) return;
   for (auto& e : entries_)
-    if (e.bound == bound->Life()) e.dead = true;
+    if (e->bound == bound->Life()) e->dead = true;
 }
 
 void Tweens::KillAll() {
-  for (auto& e : entries_) e.dead = true;
+  for (auto& e : entries_) e->dead = true;
 }
 
 bool Tweens::IsTweening(std::string_view id) const {
   if (id.empty()) return false;
   for (auto& e : entries_)
-    if (Running(e) && e.def.id == id) return true;
+    if (Running(*e) && e->def.id == id) return true;
   return false;
 }
 
 bool Tweens::IsTweening(TweenHandle handle) const {
   for (auto& e : entries_)
-    if (Running(e) && e.uid == handle.uid()) return true;
+    if (Running(*e) && e->uid == handle.uid()) return true;
   return false;
 }
 
 bool Tweens::IsTweeningBoundTo(const Object* bound) const {
   if (!bound) return false;
   for (auto& e : entries_)
-    if (Running(e) && e.bound == bound->Life()) return true;
+    if (Running(*e) && e->bound == bound->Life()) return true;
   return false;
 }
 
 int Tweens::Count() const {
   int n = 0;
   for (auto& e : entries_)
-    if (Running(e)) ++n;
+    if (Running(*e)) ++n;
   return n;
 }
 

@@ -12,7 +12,6 @@
 // is destroyed dies silently.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/ease.h"
+#include "engine/core/inline_function.h"
 #include "engine/core/object.h"
 #include "engine/math/color.h"
 #include "engine/math/vec.h"
@@ -29,6 +29,9 @@ namespace gz {
 class Transform;
 
 enum class LoopMode { Restart, PingPong };
+// Holds a lambda of a few handles in place, so making a tween with a completion that captures a
+// Ref allocates nothing.
+using TweenCallback = InlineFunction<void(), 48>;
 enum class Axis { X, Y, Z };
 
 struct TweenDef {
@@ -40,9 +43,9 @@ struct TweenDef {
   LoopMode loop_mode = LoopMode::Restart;
   EaseShape shape{};
   bool realtime = false;  // advance with unscaled time
-  std::function<void()> on_play;
-  std::function<void()> on_update;
-  std::function<void()> on_complete;
+  TweenCallback on_play;
+  TweenCallback on_update;
+  TweenCallback on_complete;
 };
 
 class TweenHandle {
@@ -103,28 +106,29 @@ class Tweens {
     uint64_t uid = 0;
     std::shared_ptr<detail::Life> bound;  // null: bound to nothing
     TweenDef def;
-    std::function<void()> capture;        // reads the start value
-    std::function<void(float)> apply;     // writes lerp(start, target, eased)
+    InlineFunction<void(), 64> capture;       // reads the start value into `start`
+    InlineFunction<void(float), 64> apply;    // writes lerp(start, target, eased)
+    alignas(16) float start[4] = {};          // the start value, of any kind of at most 16 bytes
     double elapsed = 0.0;  // a long delay summed in float would end late
     bool playing = false;
     bool dead = false;
     int cycle = 0;  // of an endless tween only its parity (the ping-pong leg) counts
   };
-  TweenHandle Add(const Object* bound, TweenDef def, std::function<void()> capture,
-                  std::function<void(float)> apply);
-  template <class T>
-  TweenHandle AddValue(const Object* bound, std::function<T()> get, std::function<void(T)> set,
-                       T to, TweenDef def);
-  void RunCallback(const std::function<void()>& fn, const char* what);
+  Entry& Add(const Object* bound, TweenDef def);
+  template <class T, class Get, class Set>
+  TweenHandle AddValue(const Object* bound, Get get, Set set, T to, TweenDef def);
+  void RunCallback(const TweenCallback& fn, const char* what);
   // Jumps over the whole cycles left in this advance, keeping the leg and the count. True when
   // the tween's last cycle is due, which the advance then runs to completion.
   static bool SkipWholeCycles(Entry& e);
   // Not killed, and its bound object (if any) not destroyed since the last advance.
   static bool Running(const Entry& e) { return !e.dead && !(e.bound && !e.bound->alive); }
 
-  // A deque: callbacks add tweens while they run, and an entry must not move under its own
-  // running callback.
-  std::deque<Entry> entries_;
+  // Entries live on the heap, so one never moves under its own running callback while callbacks
+  // add tweens. Finished entries are kept for the next tweens: a frame that starts and ends
+  // tweens at the pace of a blink allocates nothing.
+  std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<std::unique_ptr<Entry>> spare_;
   uint64_t next_uid_ = 1;
   bool advancing_ = false;
 };

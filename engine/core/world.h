@@ -21,10 +21,12 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -175,9 +177,16 @@ class World {
     GameObject* object;
     double at;  // on the scaled clock
   };
+  // A scene's preparer running on its worker thread.
+  struct Preparation {
+    std::atomic<float> progress{0.0f};
+    std::future<void> done;
+    bool Ready() const { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+  };
   struct PendingLoad {
     std::string name;
     std::shared_ptr<AsyncOperation> op;  // null: at once
+    std::shared_ptr<Preparation> preparation;  // null: the scene has no preparer
   };
   // Outside a frame a destroy is immediate, but one asked for by a hook waits until the
   // outermost engine call that ran the hook returns: the loops over objects and components
@@ -194,10 +203,34 @@ class World {
   };
 
   void WarnBadStep(float dt);
+  void ReplacePendingLoad(PendingLoad load);
+  void AdvancePendingLoad();
   void MakeLive(Component& c);
-  void ActivateComponents(std::vector<Component*> batch);
+  // Lists an activation or deactivation walks. A hook may switch another object on or off while
+  // one is walked, so each depth of that nesting keeps its own lists, reused from frame to frame:
+  // a tween that blinks an object on and off allocates nothing.
+  struct ActivationLists {
+    std::vector<GameObject*> objects;
+    std::vector<Component*> components;
+    std::vector<std::shared_ptr<detail::Life>> lives;
+  };
+  class ActivationLease {
+   public:
+    explicit ActivationLease(World& world);
+    ~ActivationLease();
+    ActivationLease(const ActivationLease&) = delete;
+    ActivationLease& operator=(const ActivationLease&) = delete;
+    ActivationLists* operator->() const { return lists_; }
+    ActivationLists& operator*() const { return *lists_; }
+
+   private:
+    World& world_;
+    ActivationLists* lists_;
+  };
+
+  void ActivateComponents(std::vector<Component*>& batch, ActivationLists& lists);
   // Wakes or re-enables every component on the active objects of these trees.
-  void ActivateTrees(const std::vector<GameObject*>& roots);
+  void ActivateTrees(std::span<GameObject* const> roots);
   void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const;
   void RunStarts();
   void RunPhase(PhaseList& list, void (Component::*hook)(), const char* name);
@@ -235,11 +268,16 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   PhaseList update_, fixed_update_, late_update_;
   std::vector<Component*> start_pending_;
+  std::vector<std::unique_ptr<ActivationLists>> activation_lists_;
+  size_t activation_depth_ = 0;
   std::vector<Component*> start_batch_;  // the list RunStarts walks
   std::vector<Ref<GameObject>> destroy_queue_;
   std::vector<Ref<Component>> destroy_component_queue_;
   std::vector<DelayedDestroy> delayed_destroys_;
   std::optional<PendingLoad> pending_load_;
+  // Preparations of loads that a later load replaced: waited for only once they are done (or
+  // when the world goes), so replacing a load never blocks a frame.
+  std::vector<std::shared_ptr<Preparation>> abandoned_preparations_;
   std::chrono::steady_clock::time_point start_clock_;
   double fixed_accumulator_ = 0.0;
   uint64_t creation_counter_ = 0;

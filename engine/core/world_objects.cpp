@@ -69,12 +69,40 @@ void World::MakeLive(Component& c) {
   }
 }
 
-void World::ActivateComponents(std::vector<Component*> batch) {
+World::ActivationLease::ActivationLease(World& world) : world_(world) {
+  auto& pool = world_.activation_lists_;
+  if (world_.activation_depth_ == pool.size()) pool.push_back(std::make_unique<ActivationLists>());
+  lists_ = pool[world_.activation_depth_++].get();
+  lists_->objects.clear();
+  lists_->components.clear();
+  lists_->lives.clear();
+}
+
+World::ActivationLease::~ActivationLease() {
+  lists_->lives.clear();  // the records of destroyed components are not kept alive
+  --world_.activation_depth_;
+}
+
+namespace {
+// Stable, and without std::stable_sort's buffer for the small lists a switched object gives.
+template <class Less>
+void SortStable(std::vector<Component*>& v, Less less) {
+  if (std::is_sorted(v.begin(), v.end(), less)) return;
+  if (v.size() > 64) {
+    std::stable_sort(v.begin(), v.end(), less);
+    return;
+  }
+  for (size_t i = 1; i < v.size(); ++i)
+    for (size_t j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+}
+}  // namespace
+
+void World::ActivateComponents(std::vector<Component*>& batch, ActivationLists& lists) {
   // The batch comes in hierarchy order, which a tree waking up keeps within one execution order.
-  std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+  SortStable(batch, [](const Component* a, const Component* b) {
     return a->ExecutionOrder() < b->ExecutionOrder();
   });
-  std::vector<std::shared_ptr<detail::Life>> lives;
+  std::vector<std::shared_ptr<detail::Life>>& lives = lists.lives;
   lives.reserve(batch.size());
   for (Component* c : batch) lives.push_back(c->Life());
   for (size_t i = 0; i < batch.size(); ++i) {
@@ -95,14 +123,13 @@ void World::ActivateComponents(std::vector<Component*> batch) {
   }
 }
 
-void World::ActivateTrees(const std::vector<GameObject*>& roots) {
-  std::vector<GameObject*> objs;
-  for (GameObject* root : roots) CollectSubtree(*root, objs);
-  std::vector<Component*> batch;
-  for (GameObject* g : objs)
+void World::ActivateTrees(std::span<GameObject* const> roots) {
+  ActivationLease lists(*this);
+  for (GameObject* root : roots) CollectSubtree(*root, lists->objects);
+  for (GameObject* g : lists->objects)
     if (g->activeInHierarchy())
-      for (auto& c : g->components()) batch.push_back(c.get());
-  ActivateComponents(std::move(batch));
+      for (auto& c : g->components()) lists->components.push_back(c.get());
+  ActivateComponents(lists->components, *lists);
 }
 
 void World::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) const {
@@ -115,16 +142,17 @@ void World::OnActiveChanged(GameObject& object, bool was_active) {
   if (was_active == now_active || building()) return;
   HookScope scope(*this);
   if (now_active) {
-    ActivateTrees({&object});
+    GameObject* root = &object;
+    ActivateTrees({&root, 1});
     return;
   }
-  std::vector<GameObject*> objs;
-  CollectSubtree(object, objs);
-  std::vector<Component*> batch;
-  for (GameObject* g : objs)
+  ActivationLease lists(*this);
+  CollectSubtree(object, lists->objects);
+  std::vector<Component*>& batch = lists->components;
+  for (GameObject* g : lists->objects)
     for (auto& c : g->components()) batch.push_back(c.get());
-  std::stable_sort(batch.begin(), batch.end(), RunsBefore);
-  std::vector<std::shared_ptr<detail::Life>> lives;
+  SortStable(batch, RunsBefore);
+  std::vector<std::shared_ptr<detail::Life>>& lives = lists->lives;
   lives.reserve(batch.size());
   for (Component* c : batch) lives.push_back(c->Life());
   for (size_t i = 0; i < batch.size(); ++i) {
@@ -311,7 +339,7 @@ GameObject& World::InstantiateTree(const GameObject& original, GameObject* paren
   }
   for (Component* c : made) Invoke(*c, "RemapRefs", [c, &remap] { c->RemapRefs(remap); });
   --building_;
-  if (copy.activeInHierarchy()) ActivateTrees({&copy});
+  if (GameObject* root = &copy; copy.activeInHierarchy()) ActivateTrees({&root, 1});
   return copy;
 }
 

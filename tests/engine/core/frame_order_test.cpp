@@ -154,6 +154,48 @@ TEST(FrameOrder, ATreeWakesInHierarchyOrderAndEveryPassKeepsTheExecutionOrder) {
                             "D.OnDisable", "D.OnDestroy"}));
 }
 
+// Switches two other objects from its OnDisable, as a tween callback or a hook may while an
+// object is being switched off: the outer walk must go on over its own components.
+class Switcher : public Component {
+  GZ_COMPONENT(Switcher)
+  Switcher(GameObject* on, GameObject* off) : on_(on), off_(off) {}
+  void OnDisable() override {
+    on_->SetActive(true);
+    off_->SetActive(false);
+  }
+
+ private:
+  GameObject* on_;
+  GameObject* off_;
+};
+
+TEST(FrameOrder, ObjectsSwitchedFromAHookWhileATreeGoesInactiveDoNotCutItsWalkShort) {
+  Harness h;
+  Events events;
+  GameObject* root = nullptr;
+  h.Build([&](Scene& s) {
+    GameObject& x = s.CreateObject("X");
+    x.SetActive(false);
+    x.AddComponent<Recorder>(&events, "X");
+    GameObject& y = s.CreateObject("Y");
+    y.AddComponent<Recorder>(&events, "Y");
+    s.CreateObject("Y child", &y).AddComponent<Recorder>(&events, "Yc");
+    root = &s.CreateObject("A");
+    root->AddComponent<EarlyRecorder>(&events, "A0");
+    root->AddComponent<Switcher>(&x, &y);
+    root->AddComponent<Recorder>(&events, "A1");
+    s.CreateObject("D", root).AddComponent<Recorder>(&events, "D");
+  });
+  h.Step();
+  events.clear();
+  root->SetActive(false);
+  EXPECT_EQ(events, (Events{"A0.OnDisable", "X.Awake", "X.OnEnable", "Y.OnDisable",
+                            "Yc.OnDisable", "A1.OnDisable", "D.OnDisable"}));
+  events.clear();
+  root->SetActive(true);
+  EXPECT_EQ(events, (Events{"A0.OnEnable", "A1.OnEnable", "D.OnEnable"}));
+}
+
 TEST(FrameOrder, InactiveObjectsAwakeAtFirstActivationAndRuntimeComponentsAtOnce) {
   Harness h;
   Events events;

@@ -254,6 +254,33 @@ TEST_F(TweenTest, EveryKindEndsBitExactOnItsTarget) {
   EXPECT_TRUE(p.x == 0.7f && p.y == -0.4f && p.z == 0.35f) << p.x << " " << p.y << " " << p.z;
 }
 
+// Finished tweens are kept for the next ones: a later tween must start from its own object's
+// value and run only its own actions, never those of the tween that ran before it.
+TEST_F(TweenTest, ATweenMadeAfterOthersFinishedRunsOnlyItsOwnActionsFromItsOwnStart) {
+  auto& tw = h.world().tweens();
+  int first_done = 0, second_done = 0;
+  obj->transform().SetLocalPosition({5, 0, 0});
+  tw.MoveLocal(obj->transform(), {6, 0, 0}, {.duration = 0.1f, .on_complete = [&] { ++first_done; }});
+  tw.RotateLocal(obj->transform(), {0, 0, 90}, {.duration = 0.1f, .on_update = [&] { ++first_done; }});
+  h.Step(2);
+  ASSERT_EQ(first_done, 2);
+  ASSERT_EQ(tw.Count(), 0);
+
+  obj->transform().SetLocalPosition({-2, 0, 0});
+  std::vector<float> xs;
+  tw.MoveLocalAxis(obj->transform(), Axis::X, 0.0f,
+                   {.duration = 0.2f, .ease = Ease::Linear,
+                    .on_update = [&] { xs.push_back(obj->transform().localPosition().x); },
+                    .on_complete = [&] { ++second_done; }});
+  tw.Delay(nullptr, 0.2f, nullptr);  // a tween with no value and no actions at all
+  h.Step(3);
+  EXPECT_EQ(first_done, 2);
+  EXPECT_EQ(second_done, 1);
+  ASSERT_EQ(xs.size(), 2u);
+  EXPECT_NEAR(xs[0], -1.0f, 1e-5f);  // halfway from its own start, not from the old tween's
+  EXPECT_EQ(xs[1], 0.0f);
+}
+
 // Chaining: a callback starts more tweens, which grows the list while that callback runs.
 TEST_F(TweenTest, CallbacksMayStartTweensWhileTheyRun) {
   auto& tw = h.world().tweens();
