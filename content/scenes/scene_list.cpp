@@ -1,16 +1,24 @@
 #include "content/scenes/scene_list.h"
 
+#include "content/characters/character_list.h"
+#include "content/scenes/character_selection_scene.h"
 #include "content/scenes/debug_scene.h"
-#include "content/scenes/bramko_scene.h"
 #include "content/scenes/demo_scene.h"
+#include "content/scenes/loading_scene.h"
+#include "content/scenes/splash_scene.h"
+#include "content/scenes/workshop_scene.h"
 #include "engine/core/scene.h"
 
 namespace grimzel {
 
 void RegisterScenes(gz::SceneRegistry& registry) {
-  // FIXME: the splash, loading, character selection and workshop scenes replace the demo as
-  // they are built; the demo stays registered for render checks.
-  registry.Register(kBramkoSceneName, BuildBramkoScene);
+  // Build order: the game starts at index 0, and the splash leaves for index 1.
+  registry.Register(kSplashSceneName, BuildSplashScene);
+  registry.Register(kLoadingSceneName, BuildLoadingScene);
+  registry.Register(kCharacterSelectionSceneName, BuildCharacterSelectionScene);
+  for (const CharacterDef* c : AllCharacters())
+    registry.Register(c->name, [c](gz::Scene& scene) { BuildWorkshopScene(scene, *c); });
+  // The demo stays registered for render checks.
   registry.Register("Demo", BuildDemoScene);
   RegisterDebugScene(registry);
 }

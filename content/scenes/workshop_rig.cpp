@@ -15,6 +15,7 @@
 #include "content/models/mouth_model.h"
 #include "content/models/workshop_props.h"
 #include "content/scenes/detail/workshop_parts.h"
+#include "content/scenes/loading_cover.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
@@ -328,7 +329,7 @@ class RigBuilder {
 void BuildFaceRig(gz::Scene& scene, const CharacterDef& character, const FaceLayout& layout,
                   const CharacterParts& parts, const Stage& stage) {
   RigBuilder(scene, character, layout, parts, stage).Build();
-  auto& loader = scene.CreateObject("LoadManager").AddComponent<LoadManager>();
+  LoadManager& loader = BuildLoadingCover(scene);
   stage.manager->Sc_LoadManager = &loader;
 }
 

@@ -20,7 +20,7 @@ void SceneRegistry::Register(std::string name, SceneBuilder builder, int build_i
       e.index = build_index;
       return;
     }
-  entries_.push_back({std::move(name), build_index, std::move(builder)});
+  entries_.push_back({std::move(name), build_index, std::move(builder), {}});
 }
 
 bool SceneRegistry::Has(std::string_view name) const { return BuilderOf(name) != nullptr; }
@@ -40,6 +40,17 @@ const std::string* SceneRegistry::NameOf(int build_index) const {
 const SceneBuilder* SceneRegistry::BuilderOf(std::string_view name) const {
   for (auto& e : entries_)
     if (e.name == name) return &e.builder;
+  return nullptr;
+}
+
+void SceneRegistry::SetPreparer(std::string_view name, ScenePreparer prepare) {
+  for (auto& e : entries_)
+    if (e.name == name) e.prepare = std::move(prepare);
+}
+
+const ScenePreparer* SceneRegistry::PreparerOf(std::string_view name) const {
+  for (auto& e : entries_)
+    if (e.name == name) return e.prepare ? &e.prepare : nullptr;
   return nullptr;
 }
 

@@ -2,6 +2,7 @@
 // Scenes: named sets of root objects, built by code. The registry maps names and build indices
 // to builder functions; the World loads them (at once or in the background).
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,10 @@ class Scene {
 };
 
 using SceneBuilder = std::function<void(Scene&)>;
+// Work a scene can do before it is built, on a worker thread while a background load runs
+// (making meshes, pictures and sounds into a cache its builder reads). It must not touch the
+// world; it stores its own progress, 0 to 1, as it goes.
+using ScenePreparer = std::function<void(std::atomic<float>& progress)>;
 
 class SceneRegistry {
  public:
@@ -48,6 +53,9 @@ class SceneRegistry {
   int IndexOf(std::string_view name) const;
   const std::string* NameOf(int build_index) const;
   const SceneBuilder* BuilderOf(std::string_view name) const;
+  // A background load of the scene runs its preparer first; an immediate load skips it.
+  void SetPreparer(std::string_view name, ScenePreparer prepare);
+  const ScenePreparer* PreparerOf(std::string_view name) const;
   int Count() const { return static_cast<int>(entries_.size()); }
 
  private:
@@ -55,12 +63,14 @@ class SceneRegistry {
     std::string name;
     int index;
     SceneBuilder builder;
+    ScenePreparer prepare;
   };
   std::vector<Entry> entries_;
 };
 
-// What LoadSceneAsync returns: progress grows over frames to 0.9 while the scene is prepared,
-// then the switch happens at the end of a frame and it is done (progress 1).
+// What LoadSceneAsync returns: progress grows over frames to 0.9 while the scene is prepared
+// (with its preparer's progress when it has one, else by 0.3 a frame), then the switch happens
+// at the end of a frame and it is done (progress 1).
 struct AsyncOperation {
   float progress = 0.0f;
   bool isDone = false;

@@ -241,23 +241,7 @@ void World::Step(float dt) {
   // 10. End of frame.
   routines_.ResumeEndOfFrame();
   ProcessDestroys();
-  if (pending_load_) {
-    PendingLoad load = *pending_load_;
-    if (!load.op) {
-      pending_load_.reset();
-      SwitchToScene(load.name);
-    } else if (load.op->progress < 0.9f) {
-      load.op->progress = std::min(0.9f, load.op->progress + 0.3f);
-    } else if (load.op->allowSceneActivation) {
-      pending_load_.reset();
-      SwitchToScene(load.name);
-      load.op->progress = 1.0f;
-      load.op->isDone = true;
-    }
-    // The new scene's Awake may destroy (a second copy of a one-per-game service removes
-    // itself): gone before the next frame, so it never starts or updates.
-    DrainDestroyQueues();
-  }
+  AdvancePendingLoad();
   RunSystems(FramePhase::EndOfFrame);
   in_frame_ = false;
   ++time_.frameCount;
@@ -288,7 +272,7 @@ bool World::LoadScene(std::string_view name) {
     Log::Error("LoadScene: no scene named '" + std::string(name) + "' is registered");
     return false;
   }
-  pending_load_ = PendingLoad{std::string(name), nullptr};
+  ReplacePendingLoad({std::string(name), nullptr, nullptr});
   return true;
 }
 
@@ -307,7 +291,18 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(std::string_view name) {
     Log::Error("LoadSceneAsync: no scene named '" + std::string(name) + "' is registered");
     return op;  // never progresses
   }
-  pending_load_ = PendingLoad{std::string(name), op};
+  PendingLoad load{std::string(name), op, nullptr};
+  if (const ScenePreparer* prepare = registry_.PreparerOf(name)) {
+    auto preparation = std::make_shared<Preparation>();
+    // The task owns a copy of the preparer and a share of its record, so neither the registry
+    // nor the load may go away under it.
+    preparation->done = std::async(std::launch::async, [preparation_ptr = preparation.get(),
+                                                        task = *prepare] {
+      task(preparation_ptr->progress);
+    });
+    load.preparation = std::move(preparation);
+  }
+  ReplacePendingLoad(std::move(load));
   return op;
 }
 
@@ -318,6 +313,53 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(int build_index) {
     return std::make_shared<AsyncOperation>();
   }
   return LoadSceneAsync(*name);
+}
+
+void World::ReplacePendingLoad(PendingLoad load) {
+  if (pending_load_ && pending_load_->preparation)
+    abandoned_preparations_.push_back(std::move(pending_load_->preparation));
+  pending_load_ = std::move(load);
+}
+
+void World::AdvancePendingLoad() {
+  std::erase_if(abandoned_preparations_, [](const auto& p) { return p->Ready(); });
+  if (!pending_load_) return;
+  PendingLoad& load = *pending_load_;
+  if (load.op && load.preparation) {
+    if (!load.preparation->Ready()) {
+      // Stays below 0.9 until the work is done, whatever the preparer stores.
+      const float share = std::clamp(load.preparation->progress.load(), 0.0f, 0.99f);
+      load.op->progress = std::max(load.op->progress, 0.9f * share);
+      return;
+    }
+    try {
+      load.preparation->done.get();
+    } catch (const std::exception& e) {
+      Log::Error("Scene prepare '" + load.name + "': " + e.what() + "; it is built without");
+    } catch (...) {
+      Log::Error("Scene prepare '" + load.name + "': unknown exception; it is built without");
+    }
+    load.preparation.reset();
+    // Seen at 0.9 for a frame, as a load without a preparer is, before the switch.
+    load.op->progress = 0.9f;
+    return;
+  }
+  if (load.op && load.op->progress < 0.9f) {
+    load.op->progress = std::min(0.9f, load.op->progress + 0.3f);
+    return;
+  }
+  if (load.op && !load.op->allowSceneActivation) return;
+  const std::string name = load.name;
+  const std::shared_ptr<AsyncOperation> op = load.op;
+  pending_load_.reset();
+  SwitchToScene(name);
+  if (op) {
+    op->progress = 1.0f;
+    op->isDone = true;
+  }
+  // The new scene's Awake may destroy (a second copy of a one-per-game service removes
+  // itself): gone before the next frame, so it never starts or updates.
+  DrainDestroyQueues();
 }
 
 bool World::OpenScene(std::string_view name) {

@@ -1,0 +1,48 @@
+#include "content/scenes/loading_scene.h"
+
+#include "content/layers.h"
+#include "content/scenes/character_selection_scene.h"
+#include "content/ui/ui_builder.h"
+#include "engine/camera/camera.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
+#include "game/app/lang.h"
+#include "game/flow/loading_screen_manager.h"
+#include "game/workshop/canvas_expand.h"
+
+namespace grimzel {
+
+void BuildLoadingScene(gz::Scene& scene) {
+  gz::GameObject& cam = scene.CreateObject("Main Camera");
+  cam.tag = tags::kMainCamera;
+  cam.transform().SetPosition({0, 0, -10});
+  auto& camera = cam.AddComponent<gz::Camera>(gz::CameraDef{.orthographic = true,
+                                                            .cullingMask = layers::kUIMask,
+                                                            .backgroundColor = gz::Color::Hex(0x7D5FD9)});
+  gz::GameObject& canvas = scene.CreateObject("Canvas");
+  canvas.SetLayer(layers::kUI);
+  canvas.AddComponent<gz::RectTransform>();
+  canvas.AddComponent<gz::Canvas>(gz::CanvasDef{.worldCamera = &camera, .planeDistance = 5});
+  canvas.AddComponent<CanvasExpand>();
+  ui::UiBuilder b(scene, canvas);
+
+  gz::Text& text = b.Element(canvas, "LoadingText", {0.5f, 0.5f}, {0, 0}, {1000, 200})
+                       .gameObject()
+                       .AddComponent<gz::Text>(Lang::Get("GS004"));
+  text.fontSize = 110;
+  text.fontStyle = gz::FontStyle::Bold;
+  text.alignment = gz::TextAnchor::MiddleCenter;
+  text.color = gz::Color::White();
+  text.raycastTarget = false;
+
+  auto& manager = cam.AddComponent<LoadingScreenManager>();
+  const int selection = scene.world().sceneRegistry().IndexOf(kCharacterSelectionSceneName);
+  manager.SceneIndex = selection >= 0 ? selection : 2;
+  manager.WaitTime = kLoadingWaitSeconds;
+  manager.LoadingText = &text;
+}
+
+}  // namespace grimzel
