@@ -334,9 +334,11 @@ void SceneRenderer::DrawSceneItem(const DrawItem& item, const Camera& camera, co
 
   if (item.kind == ItemKind::Particles) {
     state_->SetCull(CullMode::None);
-    state_->UseProgram(p.particles);
-    SendPassUniforms(p.particles, camera, view_projection);
-    SendMaterial(p.particles, m);
+    const Program& particles = p.Get(detail::RendererPrograms::kParticles);
+    if (!particles.Valid()) return;
+    state_->UseProgram(particles);
+    SendPassUniforms(particles, camera, view_projection);
+    SendMaterial(particles, m);
     const std::shared_ptr<gz::Texture> tex = m.mainTexture();
     state_->BindTexture(tex ? gpu_->TextureFor(tex) : gpu_->ParticleTexture(), 0);
     Draw(p.particle_va, static_cast<int>(item.first_quad * 6), static_cast<int>(item.quad_count * 6));
@@ -344,7 +346,9 @@ void SceneRenderer::DrawSceneItem(const DrawItem& item, const Camera& camera, co
   }
 
   const std::shared_ptr<gz::Texture> texture = m.mainTexture();
-  const Program& program = p.ForMesh(m.shader(), texture != nullptr);
+  const int id = p.MeshProgram(m.shader(), texture != nullptr);
+  const Program& program = p.Get(id);
+  if (!program.Valid()) return;
   state_->SetCull(CullMode::Back);
   // A mirrored object (negative scale) turns its triangles' winding round.
   state_->SetFrontFaceClockwise(Determinant3(item.model) >= 0.0f);
@@ -352,7 +356,7 @@ void SceneRenderer::DrawSceneItem(const DrawItem& item, const Camera& camera, co
   SendPassUniforms(program, camera, view_projection);
   SendMaterial(program, m);
   // Untextured builds sample nothing; every other program reads unit 0 (white without a texture).
-  if (&program != &p.toon_untextured && &program != &p.unlit_untextured)
+  if (detail::RendererPrograms::SamplesTexture(id))
     state_->BindTexture(gpu_->TextureFor(texture), 0);
   program.SetMat4(kUniformModel, item.model);
   float normal_matrix[9];

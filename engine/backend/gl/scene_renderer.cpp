@@ -43,8 +43,6 @@ constexpr VertexAttribute kParticleAttributes[] = {
 // The UI borrows the renderer's fonts for measuring; remembered so only the lender takes them back.
 FontSet* g_fonts_lent_to_ui = nullptr;
 
-Program Compile(Device& device, const ShaderSource& s) { return device.CreateProgram(s.name, s.vertex, s.fragment); }
-
 // The pixel size 3D text is rasterised at: about what it covers on screen, in steps of 8 so a
 // moving text does not fill the atlas with near-identical sizes.
 int TextPixelSize(const TextMesh& text, float em_world, const std::vector<Camera*>& cameras) {
@@ -114,24 +112,10 @@ void SceneRenderer::WarnOnce(const std::string& message) {
 }
 
 bool SceneRenderer::EnsurePrograms() {
-  if (programs_) return programs_->Valid();
+  if (programs_) return programs_->ui_va.Valid() && programs_->particle_va.Valid();
   programs_ = std::make_unique<detail::RendererPrograms>();
   detail::RendererPrograms& p = *programs_;
-  p.toon = Compile(device_, ToonLitShader());
-  p.unlit = Compile(device_, UnlitShader());
-  p.tinted = Compile(device_, TintedTransparentShader());
-  p.particles = Compile(device_, ParticlesShader());
-  for (int i = 0; i < kUiBatchTextureSlots; ++i) p.ui[i] = Compile(device_, UiBatchShader(i + 1));
-  p.toon_untextured = Compile(device_, ToonLitUntexturedShader());
-  p.unlit_untextured = Compile(device_, UnlitUntexturedShader());
-  if (!p.Valid()) {
-    WarnOnce("SceneRenderer: a shader failed to build (see the error above); nothing is drawn");
-    return false;
-  }
-  for (const Program* prog : {&p.toon, &p.unlit, &p.tinted, &p.particles}) prog->SetInt(kPropMainTex, 0);
-  for (int slots = 1; slots <= kUiBatchTextureSlots; ++slots)
-    for (int i = 0; i < slots; ++i) p.ui[slots - 1].SetInt("u_tex" + std::to_string(i), i);
-
+  p.device = &device_;
   p.ui_vertices = device_.CreateVertexBuffer({}, BufferUsage::Stream);
   p.ui_indices = device_.CreateIndexBuffer(std::span<const uint32_t>(), BufferUsage::Stream);
   p.ui_va = device_.CreateVertexArray(p.ui_vertices, {sizeof(detail::UiBatchVertex), kUiBatchAttributes},
@@ -327,7 +311,9 @@ void SceneRenderer::DrawUiBatches(const detail::UiPass& pass, const Mat4& view_p
   const auto& batches = ui_->batches();
   for (size_t b = pass.first_batch; b < pass.first_batch + pass.batch_count; ++b) {
     const detail::UiBatch& batch = batches[b];
-    if (const Program& program = p.UiFor(batch.texture_count); &program != current) {
+    const Program& program = p.UiFor(batch.texture_count);
+    if (!program.Valid()) continue;
+    if (&program != current) {
       current = &program;
       state_->UseProgram(program);
       program.SetMat4(kUniformViewProjection, view_projection);

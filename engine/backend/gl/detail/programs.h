@@ -2,6 +2,8 @@
 // The renderer's GL programs and streams, made lazily with the context and dropped with it.
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "engine/backend/gl/detail/ui_batches.h"
 #include "engine/backend/gl/gl_device.h"
 #include "engine/backend/gl/shaders.h"
+#include "engine/core/log.h"
 #include "engine/media/material.h"
 
 namespace gz::gl::detail {
@@ -21,9 +24,36 @@ struct ParticleVertex {
 };
 
 struct RendererPrograms {
-  Program toon, unlit, tinted, particles;
-  Program toon_untextured, unlit_untextured;  // for materials without a _MainTex
-  Program ui[kUiBatchTextureSlots];  // UI batches of 1 to 8 textures (shaders.h: UiBatchShader)
+  enum Id { kToon, kUnlit, kTinted, kParticles, kToonUntextured, kUnlitUntextured, kUi, kCount = kUi + kUiBatchTextureSlots };
+
+  // Each program is built the first time something is drawn with it: a frame uses only some of
+  // them, and a software rasteriser spends milliseconds compiling each. One that fails to build
+  // stays invalid, so what it would draw is skipped.
+  const Program& Get(int id) {
+    if (!built_[id]) {
+      built_[id] = true;
+      programs_[id] = Build(id);
+    }
+    return programs_[id];
+  }
+  // The UI program with as many texture slots as the batch has textures.
+  const Program& UiFor(int textures) { return Get(kUi + std::clamp(textures, 1, kUiBatchTextureSlots) - 1); }
+  // The program that draws a material of this kind on a mesh, with or without its texture.
+  int MeshProgram(ShaderKind kind, bool textured) const {
+    switch (kind) {
+      case ShaderKind::ToonLit: return textured ? kToon : kToonUntextured;
+      case ShaderKind::TintedTransparent:
+      case ShaderKind::Additive:
+      case ShaderKind::Particle: return kTinted;
+      case ShaderKind::Unlit:
+      case ShaderKind::UI:
+      case ShaderKind::Text: return textured ? kUnlit : kUnlitUntextured;
+    }
+    return kUnlit;
+  }
+  static bool SamplesTexture(int id) { return id != kToonUntextured && id != kUnlitUntextured; }
+
+  Device* device = nullptr;
 
   // What each program last received, so an unchanged material or pass is not sent again.
   struct Sent {
@@ -50,34 +80,45 @@ struct RendererPrograms {
 
   RendererPrograms() { default_particles.SetColor("_TintColor", Color::White()); }
 
-  bool Valid() const {
-    for (const Program& p : ui)
-      if (!p.Valid()) return false;
-    return toon.Valid() && unlit.Valid() && tinted.Valid() && particles.Valid() && toon_untextured.Valid() &&
-           unlit_untextured.Valid();
-  }
-  // The UI program with as many texture slots as the batch has textures.
-  const Program& UiFor(int textures) const { return ui[std::clamp(textures, 1, kUiBatchTextureSlots) - 1]; }
-  // The program that draws a material of this kind on a mesh, with or without its texture.
-  const Program& ForMesh(ShaderKind kind, bool textured) const {
-    switch (kind) {
-      case ShaderKind::ToonLit: return textured ? toon : toon_untextured;
-      case ShaderKind::TintedTransparent:
-      case ShaderKind::Additive:
-      case ShaderKind::Particle: return tinted;
-      case ShaderKind::Unlit:
-      case ShaderKind::UI:
-      case ShaderKind::Text: return textured ? unlit : unlit_untextured;
-    }
-    return unlit;
-  }
   void Abandon() {
-    for (Program* p : {&toon, &unlit, &tinted, &particles, &toon_untextured, &unlit_untextured}) p->Abandon();
-    for (Program& p : ui) p.Abandon();
+    for (Program& p : programs_) p.Abandon();
     for (Buffer* b : {&ui_vertices, &ui_indices, &particle_vertices, &particle_indices}) b->Abandon();
     ui_va.Abandon();
     particle_va.Abandon();
   }
+
+ private:
+  Program Build(int id) {
+    const ShaderSource& s = id >= kUi ? UiBatchShader(id - kUi + 1) : Source(id);
+    Program program = device->CreateProgram(s.name, s.vertex, s.fragment);
+    if (!program.Valid()) {
+      Log::Warning("SceneRenderer: the shader '" + std::string(s.name) +
+                   "' failed to build (see the error above); what it draws is skipped");
+      return program;
+    }
+    if (id >= kUi) {
+      static const char* const kSlots[] = {"u_tex0", "u_tex1", "u_tex2", "u_tex3",
+                                           "u_tex4", "u_tex5", "u_tex6", "u_tex7"};
+      static_assert(std::size(kSlots) >= kUiBatchTextureSlots);
+      for (int i = 0; i <= id - kUi; ++i) program.SetInt(kSlots[i], i);
+    } else if (SamplesTexture(id)) {
+      program.SetInt(kPropMainTex, 0);
+    }
+    return program;
+  }
+  static const ShaderSource& Source(int id) {
+    switch (id) {
+      case kToon: return ToonLitShader();
+      case kUnlit: return UnlitShader();
+      case kTinted: return TintedTransparentShader();
+      case kParticles: return ParticlesShader();
+      case kToonUntextured: return ToonLitUntexturedShader();
+      default: return UnlitUntexturedShader();
+    }
+  }
+
+  Program programs_[kCount];
+  bool built_[kCount] = {};
 };
 
 }  // namespace gz::gl::detail
