@@ -8,11 +8,14 @@
 //   ---------------+----------------+---------------------------------------------------------
 //   0 Base Layer   | "bramko_idle"  | breathing and a gentle sway, looping ("PoseIdle" from
 //                  |                | any state comes back here)
+//   0 Base Layer   | "<id>_shower"  | arms up under the water, looping until "StopShower"
+//                  | "<id>_shake",  | the reactions to "StopShower", "Shampoo", "ShampooOver"
+//                  | "_shampoo" ... | and "Lamp": each plays once, then idles
 //   1..10          | the parameter  | -1: the negative shape at 100, 0: nothing, +1: the
 //                  |                | positive shape at 100 (linear in between)
 //
 // Every character's idle state carries the name "bramko_idle": the workshop's manager asks for
-// that name whoever the character is.
+// that name whoever the character is. The reactions carry the character's own id.
 
 #include <array>
 #include <memory>

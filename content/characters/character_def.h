@@ -17,15 +17,16 @@
 namespace grimzel {
 
 // ---- Styles ------------------------------------------------------------------------------
-enum class EarStyle { Round, Leaf };
-enum class NoseStyle { Ball, Button };
-enum class HairStyle { Tuft, Curls };
+enum class EarStyle { Round, Leaf, Pointy, Floppy };
+enum class NoseStyle { Ball, Button, Pointy, Wide };
+enum class HairStyle { Tuft, Curls, Pigtails, Spikes, Bun, Bob };
 
 // ---- Parts -------------------------------------------------------------------------------
 struct HeadShapeDef {
   gz::Vec3 radii{1.6f, 1.56f, 1.48f};  // an ellipsoid...
   float cheeks = 0.08f;                // ...with round cheeks, as a fraction of the radius
   float jaw = 0.04f;                   // a fuller lower face, as a fraction of the radius
+  float crown = 0.0f;  // a fuller (or, below 0, narrower) top of the head, the same way
 };
 
 struct EyeDef {

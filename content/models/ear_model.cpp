@@ -10,6 +10,39 @@ namespace grimzel::models {
 
 using gz::Vec3;
 
+namespace {
+
+// The ear's width along its length (t from the root to the tip), as a fraction of its widest:
+// round for a shell, narrowing to a soft point for a leaf, to a sharp one for a pointy ear, and
+// widest near the tip for a floppy one.
+float EarWidth(EarStyle style, float t) {
+  const float shell = std::pow(std::sin(gz::kPi * gz::Clamp(t, 0.0f, 1.0f)), 0.75f);
+  switch (style) {
+    case EarStyle::Leaf: return shell * (1.0f - 0.45f * t * t);
+    case EarStyle::Pointy:
+      return std::pow(std::sin(0.5f * gz::kPi * gz::Clamp(t / 0.3f, 0.0f, 1.0f)), 0.75f) *
+             std::pow(1.0f - gz::Clamp(t, 0.0f, 1.0f), 0.9f);
+    case EarStyle::Floppy:
+      return std::pow(std::sin(gz::kPi * gz::Clamp(t, 0.0f, 1.0f)), 0.5f) * (0.7f + 0.45f * t);
+    case EarStyle::Round: break;
+  }
+  return shell;
+}
+
+// How far the ear's tip bends across its length, as a fraction of it: a leaf and a pointy ear
+// curl gently up, a floppy one hangs down.
+float EarBend(EarStyle style) {
+  switch (style) {
+    case EarStyle::Pointy: return 0.16f;
+    case EarStyle::Floppy: return -0.55f;
+    case EarStyle::Round:
+    case EarStyle::Leaf: break;
+  }
+  return 0.08f;
+}
+
+}  // namespace
+
 Vec3 EarJoin(const HeadShape& shape, const EarDef& ear, Side side) {
   const float s = static_cast<float>(side);
   const Vec3 surface = shape.SurfacePoint({s, ear.height / shape.MaxRadius(), 0.05f});
@@ -31,13 +64,9 @@ std::shared_ptr<gz::Mesh> MakeEarMesh(const EarDef& ear, const Palette& colours,
   std::vector<Vec3> centres;
   for (int i = 0; i <= kRows; ++i) {
     const float t = static_cast<float>(i) / kRows;
-    // Width along the ear: round for a shell, narrowing to a soft point for a leaf.
-    float w = std::pow(std::sin(gz::kPi * gz::Clamp(t, 0.0f, 1.0f)), 0.75f) * 0.5f * ear.width;
-    if (ear.style == EarStyle::Leaf) w *= 1.0f - 0.45f * t * t;
-    w = std::fmax(w, 0.002f);
+    const float w = std::fmax(EarWidth(ear.style, t) * 0.5f * ear.width, 0.002f);
     const float h = std::fmax(0.5f * thick * std::pow(std::sin(gz::kPi * t), 0.5f), 0.002f);
-    // The leaf bends gently upwards towards its tip.
-    const Vec3 c = along * (root + (ear.length - root) * t) + across * (0.08f * t * t * ear.length);
+    const Vec3 c = along * (root + (ear.length - root) * t) + across * (EarBend(ear.style) * t * t * ear.length);
     centres.push_back(c);
     std::vector<uint32_t> row;
     for (int j = 0; j < kSegments; ++j) {

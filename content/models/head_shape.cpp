@@ -122,7 +122,8 @@ float HeadShape::RadiusAlongUnit(Vec3 d) const {
   const LinearTable<float>& bump = Bump();
   const float cheeks = def_.cheeks * (bump(Vec3::Dot(d, kCheekR)) + bump(Vec3::Dot(d, kCheekL)));
   const float jaw = def_.jaw * SmoothStep(-0.1f, -0.7f, d.y) * SmoothStep(0.5f, -0.4f, d.z);
-  return ellipsoid * (1.0f + cheeks + jaw);
+  const float crown = def_.crown * SmoothStep(0.1f, 0.9f, d.y);
+  return ellipsoid * (1.0f + cheeks + jaw + crown);
 }
 
 Vec3 HeadShape::SurfacePoint(Vec3 direction) const {
@@ -160,7 +161,7 @@ Vec3 HeadShape::FacePoint(Vec2 xy, float out) const {
   // bracket to start from.
   const Vec3 r = inverse_square_radii_;
   const float across = xy.x * xy.x * r.x + xy.y * xy.y * r.y;
-  const float grown = 1.0f + 2.0f * def_.cheeks + def_.jaw;
+  const float grown = 1.0f + 2.0f * def_.cheeks + def_.jaw + std::fmax(def_.crown, 0.0f);
   const float depth = 1.0f / std::sqrt(r.z);
   if (across < 1.0f) {
     const float inner = -depth * std::sqrt(1.0f - across);
@@ -197,7 +198,7 @@ Vec3 HeadShape::FacePoint(Vec2 xy, float out) const {
 
 float HeadShape::MaxRadius() const {
   const float r = std::max({def_.radii.x, def_.radii.y, def_.radii.z});
-  return r * (1.0f + 2.0f * def_.cheeks + def_.jaw);
+  return r * (1.0f + 2.0f * def_.cheeks + def_.jaw + std::fmax(def_.crown, 0.0f));
 }
 
 float HeadShape::AngleFromFront(Vec3 direction) { return Vec3::Angle(direction, Vec3::Back()); }
