@@ -10,7 +10,9 @@
 #include "content/layers.h"
 #include "content/scenes/workshop_backdrop.h"
 #include "content/scenes/workshop_poses.h"
+#include "content/ui/makeup_ui.h"
 #include "content/ui/options_panel.h"
+#include "content/ui/ui_builder.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
@@ -28,9 +30,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/app/get_right_language_text.h"
-#include "game/paint/choose_brush.h"
 #include "game/paint/hair_system_script.h"
-#include "game/paint/mouse_painter.h"
 #include "game/photo/background_script.h"
 #include "game/photo/screenshot_edit_script.h"
 #include "game/sound/sound_manager.h"
@@ -48,199 +48,15 @@ using gz::Color;
 using gz::GameObject;
 using gz::Vec2;
 
-// Candy colours a small child tells apart at a glance; one per workshop.
-const Color kMakeup = Color::Hex(0xFF8FB1);
-const Color kGrimace = Color::Hex(0xFFC93C);
-const Color kHair = Color::Hex(0x6FC3FF);
-const Color kPose = Color::Hex(0x8BE07A);
-const Color kGlobal = Color::Hex(0xB9A2FF);
-const Color kTray = Color(1.0f, 0.97f, 0.90f, 0.92f);
-const Color kCord = Color::Hex(0x7A5A3A);
+using namespace ui;
 
-// Canvas units; the smallest screen (360 px wide) shows one unit as a third of a pixel, so every
-// control is at least 144 units: 48 px there, 48 dp at the 160 dpi baseline.
-constexpr float kButton = 170;
-constexpr float kSmall = 150;
-constexpr float kPot = 144;
 constexpr float kAnimationDistance = 900;
-
-// ---- Pictures -----------------------------------------------------------------------------------
-
-std::shared_ptr<gz::Sprite> Disc() {
-  static const std::shared_ptr<gz::Sprite> disc = [] {
-    constexpr int kSize = 128;
-    gz::Image img(kSize, kSize, gz::PixelFormat::RGBA8);
-    const float r = kSize * 0.5f;
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) {
-        const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
-        img.SetPixel(x, y, Color(1, 1, 1, std::clamp(r - d, 0.0f, 1.0f)));
-      }
-    return gz::Sprite::Create(std::make_shared<gz::Texture2D>(std::move(img), "Disc"));
-  }();
-  return disc;
-}
-
-std::shared_ptr<gz::Sprite> Emoji(char32_t codepoint) {
-  static std::map<char32_t, std::shared_ptr<gz::Sprite>> cache;
-  auto& sprite = cache[codepoint];
-  if (!sprite)
-    sprite = gz::Sprite::Create(std::make_shared<gz::Texture2D>(gz::RenderEmojiImage(codepoint, 128), "Emoji"));
-  return sprite;
-}
-
-// ---- Animations ---------------------------------------------------------------------------------
-
-// A tool's animator: "React" pops its icon; "Use" (the sponge) gives a longer squeeze.
-std::shared_ptr<gz::AnimatorController> ToolController() {
-  static const std::shared_ptr<gz::AnimatorController> c = [] {
-    auto idle = gz::AnimationClip::Make({.name = "Idle"});
-    idle->AnimateLocalScale("Icon", {{0.0f, {1, 1, 1}}});
-    auto pop = gz::AnimationClip::Make({.name = "React"});
-    pop->AnimateLocalScale("Icon", {{0.0f, {0.7f, 0.7f, 1}}, {0.15f, {1.2f, 1.2f, 1}}, {0.3f, {1, 1, 1}}});
-    auto use = gz::AnimationClip::Make({.name = "Use"});
-    use->AnimateLocalScale("Icon", {{0.0f, {1, 1, 1}}, {0.2f, {1.25f, 0.8f, 1}}, {0.5f, {1, 1, 1}}});
-    auto controller = gz::AnimatorController::Make("Tool");
-    controller->AddTrigger("React");
-    controller->AddTrigger("Use");
-    controller->AddState({.name = "Idle", .clip = idle});
-    controller->AddState({.name = "React", .clip = pop});
-    controller->AddState({.name = "Use", .clip = use});
-    for (const char* t : {"React", "Use"})
-      controller->AddTransition({.from = gz::kAnyState, .to = t, .conditions = {gz::Condition::Trigger(t)},
-                                 .can_transition_to_self = true});
-    controller->AddTransition({.from = "React", .to = "Idle", .exit_time = 1.0f});
-    controller->AddTransition({.from = "Use", .to = "Idle", .exit_time = 1.0f});
-    return controller;
-  }();
-  return c;
-}
-
-// A pull handle's animator: "Blend" swings the cord sideways, "React" makes it wobble.
-std::shared_ptr<gz::AnimatorController> PullController() {
-  static const std::shared_ptr<gz::AnimatorController> c = [] {
-    auto swing = [](const char* name, float degrees) {
-      auto clip = gz::AnimationClip::Make({.name = name});
-      clip->AnimateLocalEulerAngles("Cord", {{0.0f, {0, 0, degrees}}});
-      return clip;
-    };
-    auto wobble = gz::AnimationClip::Make({.name = "React"});
-    wobble->AnimateLocalEulerAngles(
-        "Cord", {{0.0f, {0, 0, 12}}, {0.15f, {0, 0, -9}}, {0.3f, {0, 0, 5}}, {0.45f, {0, 0, 0}}});
-    auto controller = gz::AnimatorController::Make("Pull");
-    controller->AddFloat("Blend");
-    controller->AddTrigger("React");
-    controller->AddState({.name = "Blend",
-                          .blend = gz::BlendTree1D{.parameter = "Blend",
-                                                   .children = {{-1.0f, swing("Left", 25)},
-                                                                {0.0f, swing("Still", 0)},
-                                                                {1.0f, swing("Right", -25)}}}});
-    controller->AddState({.name = "React", .clip = wobble});
-    controller->AddTransition({.from = gz::kAnyState, .to = "React",
-                               .conditions = {gz::Condition::Trigger("React")},
-                               .can_transition_to_self = true});
-    controller->AddTransition({.from = "React", .to = "Blend", .exit_time = 1.0f});
-    return controller;
-  }();
-  return c;
-}
-
-// ---- Elements -----------------------------------------------------------------------------------
-
-class UiBuilder {
- public:
-  UiBuilder(gz::Scene& scene, GameObject& canvas) : s_(scene), canvas_(canvas) {}
-
-  gz::RectTransform& Element(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 at,
-                             Vec2 size) {
-    GameObject& g = s_.CreateObject(name, &parent);
-    g.SetLayer(layers::kUI);
-    auto& rt = g.AddComponent<gz::RectTransform>();
-    rt.SetAnchors(anchor, anchor);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(at);
-    return rt;
-  }
-
-  gz::UiImage& Picture(gz::RectTransform& rt, std::shared_ptr<gz::Sprite> sprite, Color color,
-                       bool touchable) {
-    auto& img = rt.gameObject().AddComponent<gz::UiImage>(std::move(sprite));
-    img.color = color;
-    img.raycastTarget = touchable;
-    return img;
-  }
-
-  // A big round button with a white rim and an emoji icon (child "Icon").
-  gz::Button& RoundButton(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 at,
-                          float size, Color color, char32_t icon) {
-    gz::RectTransform& rt = Element(parent, name, anchor, at, {size, size});
-    Picture(rt, Disc(), Color::White(), true);
-    Picture(Element(rt.gameObject(), "Face", {0.5f, 0.5f}, {0, 0}, {size * 0.88f, size * 0.88f}),
-            Disc(), color, false);
-    auto& icon_rt = Element(rt.gameObject(), "Icon", {0.5f, 0.5f}, {0, 0}, {size * 0.62f, size * 0.62f});
-    Picture(icon_rt, Emoji(icon), Color::White(), false).preserveAspect = true;
-    return rt.gameObject().AddComponent<gz::Button>();
-  }
-
-  gz::Animator& Animate(GameObject& g, std::shared_ptr<gz::AnimatorController> c) {
-    return g.AddComponent<gz::Animator>(std::move(c));
-  }
-
-  // A tray: a rounded card along an edge holding a row of round buttons.
-  gz::RectTransform& Tray(const std::string& name, Vec2 anchor, Vec2 at, Vec2 size) {
-    gz::RectTransform& rt = Element(canvas_, name, anchor, at, size);
-    // A disc sliced through its middle is a rounded card of any size.
-    auto& img = Picture(rt, Disc(), kTray, true);
-    img.type = gz::ImageType::Sliced;
-    img.sliceBorder = {63, 63, 63, 63};
-    return rt;
-  }
-
-  // A tray of five colour dots along the bottom edge.
-  gz::RectTransform& ColourTray(const std::string& name, const std::string& dot, const Color (&colours)[5]) {
-    gz::RectTransform& tray = Tray(name, {0.5f, 0}, {0, 170}, {820, 220});
-    for (int i = 0; i < 5; ++i)
-      Picture(Element(tray.gameObject(), dot + std::to_string(i), {0.5f, 0.5f}, {-300.0f + 150.0f * i, 0},
-                      {kPot, kPot}),
-              Disc(), colours[i], true);
-    return tray;
-  }
-
-  // A pull handle hanging from the top edge: a cord, and a knob at its end to grab.
-  struct Pull {
-    gz::RectTransform* rect;
-    gz::Transform* grab;
-    gz::Animator* animator;
-  };
-  Pull PullHandle(const std::string& name, Vec2 anchor, Vec2 at, Color color, char32_t icon) {
-    constexpr float kCordLength = 1000;
-    gz::RectTransform& rt = Element(canvas_, name, anchor, at, {kButton, kButton});
-    // The cord pivots at its top so a swing turns it about where it hangs from.
-    gz::RectTransform& cord = Element(rt.gameObject(), "Cord", {0.5f, 0.5f}, {0, kCordLength}, {kButton, 10});
-    cord.SetPivot({0.5f, 1.0f});
-    cord.SetSizeDelta({kButton, kCordLength + kButton * 0.5f});
-    gz::RectTransform& line = Element(cord.gameObject(), "Line", {0.5f, 1.0f}, {0, -kCordLength * 0.5f},
-                                      {14, kCordLength + 20});
-    Picture(line, nullptr, kCord, false);
-    gz::Button& knob = RoundButton(cord.gameObject(), "Knob", {0.5f, 0.0f}, {0, kButton * 0.5f}, kButton,
-                                   color, icon);
-    knob.gameObject().GetComponent<gz::UiImage>()->raycastTarget = false;  // the pull takes it
-    // The grab point stays with the handle, not with the swinging cord: the swing shows the
-    // finger's sideways offset from it, so it must not chase the finger.
-    gz::RectTransform& grab = Element(rt.gameObject(), "Grab", {0.5f, 0.5f}, {0, 0}, {0, 0});
-    return {&rt, &grab.gameObject().transform(), &Animate(rt.gameObject(), PullController())};
-  }
-
-  gz::Scene& s_;
-  GameObject& canvas_;
-};
 
 }  // namespace
 
 void BuildWorkshopUi(gz::Scene& scene, const WorkshopUiDef& def) {
   GameManagerScript& manager = *def.manager;
   MenusAnimationsManager& nav = *def.navigator;
-  GameObject& camera_object = nav.gameObject();
 
   // ---- UI camera and canvas.
   GameObject& ui_cam = scene.CreateObject("UICamera");
@@ -259,12 +75,6 @@ void BuildWorkshopUi(gz::Scene& scene, const WorkshopUiDef& def) {
   UiBuilder b(scene, canvas);
 
   // ---- The small components the workshop events reach.
-  auto& painter = camera_object.AddComponent<MousePainter>();
-  painter.SetEnabled(false);
-  manager.PainterManager = &painter;
-  auto& brush = scene.CreateObject("BrushManager").AddComponent<ChooseBrush>();
-  brush.myMousePainter = &painter;
-  manager.BrushManager = &brush;
   manager.Sc_HairSystem = &scene.CreateObject("HairSystem").AddComponent<HairSystemScript>();
   auto& rig = scene.CreateObject("CameraSystem").AddComponent<CameraSystem>();
   rig.HeadParent = &manager.Bramko_anim->transform();
@@ -297,7 +107,7 @@ void BuildWorkshopUi(gz::Scene& scene, const WorkshopUiDef& def) {
   nav.PullMaxHeightBackground = 0.88f;
   nav.PullMinHeightBackground = 0.42f;
 
-  // ---- Makeup: lamp and erase-all up top, sponge and brush at the sides, the paint tray below.
+  // ---- Makeup (content/ui/makeup_ui.cpp), then the other workshops' tools.
   auto tool = [&](gz::Ref<gz::RectTransform>& rect, gz::Ref<gz::Animator>* animator, const char* name,
                   Vec2 anchor, Vec2 at, Color color, char32_t icon) -> gz::Button& {
     gz::Button& button = b.RoundButton(canvas, name, anchor, at, kButton, color, icon);
@@ -305,30 +115,7 @@ void BuildWorkshopUi(gz::Scene& scene, const WorkshopUiDef& def) {
     if (animator) *animator = &b.Animate(button.gameObject(), ToolController());
     return button;
   };
-  tool(nav.RT_Makeup_Lamp, &nav.Animator_Makeup_Lamp, "MakeupLamp", {1, 1}, {-130, -330}, kMakeup, U'\U0001F4A1');
-  tool(nav.RT_Makeup_EraseAll, &nav.Animator_Makeup_EraseAll, "MakeupEraseAll", {0, 1}, {130, -330}, kMakeup,
-       U'\U0001F9FC');
-  tool(nav.RT_Makeup_Erase, &nav.Animator_Makeup_Erase, "MakeupSponge", {0, 0}, {130, 560}, kMakeup,
-       U'\U0001F9FD');
-  tool(nav.RT_Makeup_Brush, &nav.Animator_Makeup_Brush, "MakeupBrush", {1, 0}, {-130, 560}, kMakeup,
-       U'\U0001F58C');
-  const Color kPots[] = {Color::Hex(0xFF4D6D), Color::Hex(0xFFB000), Color::Hex(0x3DDC84),
-                         Color::Hex(0x4DA3FF), Color::Hex(0xB266FF)};
-  nav.RT_Makeup_Table = &b.ColourTray("MakeupTable", "Pot", kPots);
-  // The lamp's own close button: pressing it puts the light out.
-  gz::Button& lamp_off = b.RoundButton(canvas, "CloseLampButton", {1, 1}, {-130, -330}, kSmall, kMakeup,
-                                       U'\U0001F319');
-  lamp_off.gameObject().SetActive(false);
-  nav.CloseLampButton = &lamp_off;
-  {
-    const gz::Ref<MenusAnimationsManager> n(&nav);
-    const gz::Ref<GameObject> off(&lamp_off.gameObject());
-    lamp_off.onClick.AddListener([n, off] {
-      n->AlphaLight = 0.0f;
-      n->ApplyLight();
-      off->SetActive(false);
-    });
-  }
+  BuildMakeupUi(scene, b, manager, nav);
 
   // ---- Grimace: erase-all and help up top, the random-face cord, the mouth shapes below.
   gz::Button& grimace_erase = tool(nav.RT_Grimace_EraseAll, &nav.Animator_Grimace_EraseAll, "GrimaceEraseAll",

@@ -10,6 +10,8 @@
 #include "engine/core/world.h"
 #include "engine/services/preference_store.h"
 #include "game/app/load_manager.h"
+#include "game/paint/choose_brush.h"
+#include "game/paint/mouse_painter.h"
 #include "game/rig/bone_controller.h"
 #include "game/rig/constraint_controller.h"
 #include "game/rig/drag_system.h"
@@ -43,7 +45,9 @@ const std::array<M::FaceController, 14> M::kFaceControllers = {{
 
 void GameManagerScript::Start() {
   gz::World& w = world();
-  // FIXME: PainterManager comes from this object too, once the makeup painter exists.
+  // The painter sits on this object; the brush manager may sit anywhere in the scene.
+  if (MousePainter* painter = GetComponent<MousePainter>()) PainterManager = painter;
+  if (!BrushManager.Get()) BrushManager = w.FindObjectOfType<ChooseBrush>();
   Sc_AnimationManager = GetComponent<MenusAnimationsManager>();
   Sc_DragSystem = GetComponent<DragSystem>();
 

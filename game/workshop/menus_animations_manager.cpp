@@ -66,7 +66,7 @@ void MenusAnimationsManager::Start() {
 
   SetBackdropX(List_F_Destinations.at(static_cast<size_t>(ActualWorkshop)));
   AlphaLight = 0.0f;
-  ApplyLight();
+  AlphaUpdate();
   initialisation = false;
   started_ = true;
 }

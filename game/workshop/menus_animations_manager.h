@@ -172,7 +172,12 @@ class MenusAnimationsManager : public gz::Behaviour {
   void NextPose();
   void StopBlendUpdate();
   void ResetAnimator(gz::Animator& AnimatorToReset);
-  void ApplyLight();  // writes AlphaLight into the lamp's light
+
+  // ---- The makeup lamp (menus_animations_lamp.cpp) -----------------------------------------
+  void LightUp();         // the lamp button: a flash to 0.5, then a glow of 0.2
+  void LightNormalize();  // the end of the flash
+  void LightDown();       // the close-lamp button: fades out
+  void AlphaUpdate();     // writes AlphaLight into the light's "_TintColor"
 
   // ---- Pulls --------------------------------------------------------------------------------
   void PullInitialized();

@@ -314,11 +314,4 @@ gz::Routine MenusAnimationsManager::CloseEyeReset() {
 
 void MenusAnimationsManager::NextPose() { Sc_GameManager->Bramko_anim->SetTrigger("Pose"); }
 
-void MenusAnimationsManager::ApplyLight() {
-  if (!LightMaterial) return;  // a scene without the lamp's light
-  gz::Color c = LightMaterial->GetColor("_TintColor");
-  c.a = AlphaLight;
-  LightMaterial->SetColor("_TintColor", c);
-}
-
 }  // namespace grimzel

@@ -1,0 +1,99 @@
+#include "game/paint/mouse_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera/camera.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/raycast_hit.h"
+#include "game/rig/curver.h"
+
+namespace grimzel {
+
+namespace {
+
+gz::Paintable* CanvasOf(const gz::RaycastHit& hit) {
+  return hit.gameObject ? hit.gameObject->GetComponent<gz::Paintable>() : nullptr;
+}
+
+}  // namespace
+
+void MousePainter::CleanPaint() {
+  for (gz::Paintable* canvas : world().FindObjectsOfType<gz::Paintable>(true)) canvas->Reset();
+}
+
+bool MousePainter::Stamp(gz::Paintable& canvas, const gz::RaycastHit& hit) {
+  gz::Camera& camera = *gz::Camera::main(world());
+  switch (useMethodType) {
+    case UseMethodType::RaycastHitInfo: {
+      if (_smoothedPoints.empty()) return canvas.StampAtRayHit(hit, brush);
+      bool painted = true;
+      for (const gz::Vec3& p : _smoothedPoints) {
+        const auto gap_hit =
+            gz::Physics::Raycast(world(), camera.ScreenPointToRay(p), kGapRayLength, PaintLayer);
+        // Stamped on the canvas of the main hit, as the finger is there now.
+        if (gap_hit && CanvasOf(*gap_hit)) painted = canvas.StampAtRayHit(*gap_hit, brush);
+      }
+      return painted;
+    }
+    case UseMethodType::WorldPoint:
+      return canvas.StampAtWorldPoint(camera, hit.point, brush);
+    case UseMethodType::NearestSurfacePoint:
+      return canvas.StampAtNearestSurfacePoint(hit.point, brush);
+    case UseMethodType::DirectUV:
+      if (!dynamic_cast<const gz::MeshCollider*>(hit.collider))
+        gz::Log::Warning("Raycast may be unexpected if you do not use MeshCollider.");
+      return canvas.StampAtTextureCoord(hit.textureCoord, brush);
+  }
+  return true;  // a value no scene should hold: nothing to stamp, nothing failed
+}
+
+void MousePainter::Update() {
+  const gz::Input& in = world().input();
+  if (!_smoothedPoints.empty()) _smoothedPoints = {};
+
+  if (in.PointerUp()) {
+    lastPoint = gz::Vec3::Zero();
+    if (PaintingStart) {
+      PaintingStart = false;
+      StopPainting.Invoke();
+    }
+  }
+  if (B_CanPaint) {
+    lastPoint = gz::Vec3::Zero();
+    return;
+  }
+  if (!in.PointerHeld()) return;
+
+  const gz::Vec2 p2 = in.PointerPosition();
+  const gz::Vec3 pointer{p2.x, p2.y, 0.0f};
+  if (lastPoint != gz::Vec3::Zero()) {
+    _smoothedPoints.clear();
+    _points = {lastPoint, pointer};
+    if (!PaintingStart) {
+      PaintingStart = true;
+      StartPainting.Invoke();
+    }
+    const float d = gz::Vec3::Distance(_points[0], _points[1]);
+    // A spacing below half a pixel (or not a number) would only multiply stamps on one spot.
+    const float spacing = std::isfinite(F_DistancePoints) ? std::max(F_DistancePoints, 0.5f) : 30.0f;
+    if (d > spacing)
+      _smoothedPoints = Curver::MakeSmoothCurve({_points[0], _points[1]}, std::min(d / spacing, kMaxSmoothness));
+  }
+
+  gz::Camera* camera = gz::Camera::main(world());
+  if (camera) {
+    const auto hit = gz::Physics::Raycast(world(), camera->ScreenPointToRay(pointer), gz::kInfiniteDistance,
+                                          PaintLayer);
+    gz::Paintable* canvas = hit ? CanvasOf(*hit) : nullptr;
+    const bool known = static_cast<int>(useMethodType) >= 0 && static_cast<int>(useMethodType) <= 3;
+    if (canvas && known && !Stamp(*canvas, *hit)) gz::Log::Error("Failed to paint.");
+  }
+  lastPoint = pointer;
+}
+
+}  // namespace grimzel
