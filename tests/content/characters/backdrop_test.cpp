@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "content/characters/bramko.h"
 #include "content/models/workshop_props.h"
+#include "tests/content/characters/every_character.h"
 
 namespace grimzel::test {
 namespace {
@@ -24,8 +24,10 @@ std::vector<double> ColumnMean(const gz::Image& image, int x) {
   return sum;
 }
 
-TEST(Backdrop, OneSkyWithoutSeamsWhereEachWorkshopKeepsItsTint) {
-  const auto texture = models::MakeBackdropTexture(Bramko().colours);
+class Backdrop : public ::testing::TestWithParam<const CharacterDef*> {};
+
+TEST_P(Backdrop, OneSkyWithoutSeamsWhereEachWorkshopKeepsItsTint) {
+  const auto texture = models::MakeBackdropTexture(GetParam()->colours);
   const gz::Image& image = texture->image();
   const int panels = models::kBackdropPanels + 2 * models::kBackdropMarginPanels;
   ASSERT_EQ(image.Width() % panels, 0);
@@ -49,6 +51,8 @@ TEST(Backdrop, OneSkyWithoutSeamsWhereEachWorkshopKeepsItsTint) {
     EXPECT_GT(apart, 8.0) << "workshops " << i << " and " << i + 1 << " share one tint";
   }
 }
+
+GRIMZEL_FOR_EVERY_CHARACTER(Backdrop);
 
 }  // namespace
 }  // namespace grimzel::test

@@ -1,10 +1,11 @@
-// Bramko's workshop scene as content: it opens as the game's first scene and runs clean, every
-// name the workshop's wiring and rig look up is there once, the touch targets sit on their
-// layers, and the camera frames the head.
+// Every character's workshop scene as content: it opens under the character's name and runs
+// clean, every name the workshop's wiring and rig look up is there once, the touch targets sit
+// on their layers, the character idles and reacts, and the camera frames the head.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
-#include "tests/content/bramko/bramko_fixture.h"
+#include "tests/content/characters/character_fixture.h"
 
 namespace grimzel::test {
 namespace {
@@ -49,19 +50,18 @@ const char* const kWiredNames[] = {"EyebrowController",
                                    "Left_Eye_Collider",
                                    "Right_Eye_Collider"};
 
-TEST_F(BramkoSceneTest, OpensAsTheFirstSceneAndRunsWithoutWarnings) {
+TEST_P(CharacterSceneTest, OpensUnderItsNameAndRunsWithoutWarnings) {
   ASSERT_TRUE(opened_);
   gz::SceneRegistry registry;
   RegisterScenes(registry);
-  EXPECT_EQ(registry.IndexOf(kBramkoSceneName), 0);
-  EXPECT_TRUE(registry.Has("Demo"));
+  EXPECT_TRUE(registry.Has(character_.name));
 
   h.Step(120);
   for (const auto& line : h.log().Lines())
     EXPECT_LT(line.level, gz::LogLevel::Warning) << line.text;
 }
 
-TEST_F(BramkoSceneTest, EveryWiredNameIsOneActiveObject) {
+TEST_P(CharacterSceneTest, EveryWiredNameIsOneActiveObject) {
   // Before the first frame: the wiring finds them all active (it then hides three groups).
   for (const char* name : kWiredNames) {
     int count = 0;
@@ -77,7 +77,7 @@ TEST_F(BramkoSceneTest, EveryWiredNameIsOneActiveObject) {
   EXPECT_EQ(h.world().FindGameObjectsWithTag(tags::kMainCamera).size(), 1u);
 }
 
-TEST_F(BramkoSceneTest, TouchTargetsSitOnTheirLayersWithColliders) {
+TEST_P(CharacterSceneTest, TouchTargetsSitOnTheirLayersWithColliders) {
   auto on_layer_with_collider = [&](const std::string& name, int layer) {
     gz::GameObject& g = Object(name);
     EXPECT_EQ(g.layer(), layer) << name;
@@ -111,7 +111,7 @@ TEST_F(BramkoSceneTest, TouchTargetsSitOnTheirLayersWithColliders) {
 }
 
 // A press on the middle of an eye grabs nothing: the nearest handle-layer hit is a blocker.
-TEST_F(BramkoSceneTest, APressOnAPupilMeetsANoDragBlockerFirst) {
+TEST_P(CharacterSceneTest, APressOnAPupilMeetsANoDragBlockerFirst) {
   for (const char* eye : {"Left_Eye_Collider", "Right_Eye_Collider"}) {
     const gz::Ray ray =
         camera().ScreenPointToRay(gz::Vec3(Screen(Object(eye).transform().position()), 0));
@@ -121,7 +121,7 @@ TEST_F(BramkoSceneTest, APressOnAPupilMeetsANoDragBlockerFirst) {
   }
 }
 
-TEST_F(BramkoSceneTest, TheCharacterIdlesInItsNamedState) {
+TEST_P(CharacterSceneTest, TheCharacterIdlesInItsNamedState) {
   h.Step(2);
   gz::Animator& animator = Component<gz::Animator>("Character");
   EXPECT_TRUE(animator.IsInState(0, kIdleState));
@@ -135,7 +135,32 @@ TEST_F(BramkoSceneTest, TheCharacterIdlesInItsNamedState) {
     EXPECT_GE(animator.controller->FindParameter(b.parameter), 0) << b.parameter;
 }
 
-TEST_F(BramkoSceneTest, TheCameraFramesTheHeadInThePortraitScreen) {
+// The workshops' triggers: each one takes the character out of its idle into a reaction that
+// moves it, and back to the idle by itself, except the shower, which lasts until it stops.
+TEST_P(CharacterSceneTest, EveryReactionMovesTheCharacterAndComesBackToTheIdle) {
+  h.Step(2);
+  gz::Animator& animator = Component<gz::Animator>("Character");
+  gz::Transform& arm = Object("RightArm").transform();
+  for (const char* trigger : {"Shower", "StopShower", "Shampoo", "ShampooOver", "Lamp"}) {
+    SCOPED_TRACE(trigger);
+    animator.Play(kIdleState);
+    h.Step(1);
+    const gz::Vec3 rest = arm.localEulerAngles();
+    animator.SetTrigger(trigger);
+    h.StepSeconds(0.5f);
+    EXPECT_FALSE(animator.IsInState(0, kIdleState));
+    EXPECT_GT(std::fabs(arm.localEulerAngles().z - rest.z), 5.0f);
+    h.StepSeconds(2.5f);
+    if (std::string(trigger) == "Shower") {
+      EXPECT_FALSE(animator.IsInState(0, kIdleState)) << "the shower ended on its own";
+      animator.SetTrigger("StopShower");
+      h.StepSeconds(2.5f);
+    }
+    EXPECT_TRUE(animator.IsInState(0, kIdleState));
+  }
+}
+
+TEST_P(CharacterSceneTest, TheCameraFramesTheHeadInThePortraitScreen) {
   h.Step(1);
   const gz::Vec2 centre = Screen(Object("Head").transform().position());
   EXPECT_NEAR(centre.x, 360.0f, 36.0f);
@@ -159,6 +184,8 @@ TEST_F(BramkoSceneTest, TheCameraFramesTheHeadInThePortraitScreen) {
   }
   EXPECT_GT(right - left, 0.6f * 720.0f);
 }
+
+GRIMZEL_FOR_EVERY_CHARACTER(CharacterSceneTest);
 
 }  // namespace
 }  // namespace grimzel::test

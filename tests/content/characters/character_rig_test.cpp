@@ -1,4 +1,4 @@
-// Bramko's face rig as the scene wires it: the start-up wiring over the real objects, a shape
+// Every character's face rig as the scene wires it: the start-up wiring over the real objects, a shape
 // handle dragged and let go, the mouth shaped by a finger on the mouth, and a pupil dragged
 // across its eyeball and off it.
 
@@ -13,7 +13,7 @@
 #include "game/rig/new_grimace_system.h"
 #include "game/workshop/game_manager_script.h"
 #include "game/workshop/menus_animations_manager.h"
-#include "tests/content/bramko/bramko_fixture.h"
+#include "tests/content/characters/character_fixture.h"
 
 namespace grimzel::test {
 namespace {
@@ -23,7 +23,7 @@ using gz::Vec3;
 
 constexpr float kUnit = 128.0f;  // a tenth of the screen's height
 
-class BramkoRig : public BramkoSceneTest {
+class CharacterRig : public CharacterSceneTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(opened_);
@@ -40,7 +40,7 @@ class BramkoRig : public BramkoSceneTest {
 
 // The opening reset activates all four mouth groups, and they stay so until a drag narrows them
 // to the one the finger took.
-TEST_F(BramkoRig, TheWiringFindsEveryControllerAndADragNarrowsTheMouthGroups) {
+TEST_P(CharacterRig, TheWiringFindsEveryControllerAndADragNarrowsTheMouthGroups) {
   GameManagerScript& m = manager();
   for (const auto& c : GameManagerScript::kFaceControllers) {
     ASSERT_TRUE(m.*c.field) << c.object_name;
@@ -71,7 +71,7 @@ TEST_F(BramkoRig, TheWiringFindsEveryControllerAndADragNarrowsTheMouthGroups) {
 
 // The brow handle pulled far up holds the brows at the top of their range; let go, they spring
 // back to nine tenths of it.
-TEST_F(BramkoRig, ABrowPulledPastItsRangeIsHeldAtTheTopAndSpringsBackOnRelease) {
+TEST_P(CharacterRig, ABrowPulledPastItsRangeIsHeldAtTheTopAndSpringsBackOnRelease) {
   const Vec2 from = ScreenOf("EyebrowHandle");
   h.TouchBegin(0, from);
   h.Step();
@@ -91,7 +91,7 @@ TEST_F(BramkoRig, ABrowPulledPastItsRangeIsHeldAtTheTopAndSpringsBackOnRelease) 
 
 // A finger on the right of the mouth, moved up and out by half a unit each, lifts the right
 // corner and stretches the right grin; the release stores the face.
-TEST_F(BramkoRig, AFingerOnTheMouthShapesItsCornerAndGrin) {
+TEST_P(CharacterRig, AFingerOnTheMouthShapesItsCornerAndGrin) {
   const Vec3 mouth = Object("MouthCollider").transform().position();
   const Vec2 at = Screen(mouth + Vec3{0.25f, 0, 0});
   h.TouchBegin(0, at);
@@ -110,7 +110,7 @@ TEST_F(BramkoRig, AFingerOnTheMouthShapesItsCornerAndGrin) {
 
 // In the grimace workshop a pupil follows the finger on its eyeball and stays on the eyeball's
 // rim when the finger leaves it; no face handle is dragged meanwhile.
-TEST_F(BramkoRig, APupilFollowsTheFingerOverItsEyeAndStaysAtTheRimOffIt) {
+TEST_P(CharacterRig, APupilFollowsTheFingerOverItsEyeAndStaysAtTheRimOffIt) {
   const Vec3 centre = Object("Right_Eye_Collider").transform().position();
   const Vec2 eye = Screen(centre);
   h.TouchBegin(0, ScreenOf("R_Pupil"));
@@ -118,10 +118,11 @@ TEST_F(BramkoRig, APupilFollowsTheFingerOverItsEyeAndStaysAtTheRimOffIt) {
   ASSERT_NE(Component<EyeControllerScript>("EyeTarget").V3_InitialPos, Vec3());
 
   // The eye's outline on screen is about this many pixels in radius.
-  const float r = (Screen(centre + Vec3{0.5f, 0, 0}) - eye).Length();
+  const float radius = character_.eyes.radius;
+  const float r = (Screen(centre + Vec3{radius, 0, 0}) - eye).Length();
 
   // Up and to the right on the eyeball: the pupil goes there.
-  h.TouchMove(0, Screen(centre + Vec3{0.25f, 0.25f, -0.4f}));
+  h.TouchMove(0, Screen(centre + Vec3{0.5f, 0.5f, -0.8f} * radius));
   h.Step(2);
   const Vec2 pupil = ScreenOf("R_Pupil");
   EXPECT_GT(pupil.x, eye.x + 0.5f * r);
@@ -140,6 +141,8 @@ TEST_F(BramkoRig, APupilFollowsTheFingerOverItsEyeAndStaysAtTheRimOffIt) {
   EXPECT_FALSE(manager().Sc_DragSystem->LastController);
   ExpectNoWarnings();
 }
+
+GRIMZEL_FOR_EVERY_CHARACTER(CharacterRig);
 
 }  // namespace
 }  // namespace grimzel::test

@@ -1,4 +1,4 @@
-// Bramko's face as content: the paintable head's texture layout, eyelids that really close
+// Every character's face as content: the paintable head's texture layout, eyelids that really close
 // over the eyes when their handles turn them, face parameters that move the mouth and brows,
 // and mouth shapes that never turn the mouth inside out, whatever their mix.
 
@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "content/characters/bramko.h"
 #include "content/characters/character_animator.h"
 #include "content/layers.h"
 #include "content/models/head_shape.h"
@@ -22,7 +21,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/sphere_collider.h"
 #include "game/rig/eye_controller_script.h"
-#include "tests/content/bramko/bramko_fixture.h"
+#include "tests/content/characters/character_fixture.h"
 
 namespace grimzel::test {
 namespace {
@@ -34,7 +33,7 @@ float TriangleArea(Vec2 a, Vec2 b, Vec2 c) {
   return 0.5f * std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
 }
 
-TEST_F(BramkoSceneTest, TheHeadsTextureLayoutGivesTheFaceMostOfThePicture) {
+TEST_P(CharacterSceneTest, TheHeadsTextureLayoutGivesTheFaceMostOfThePicture) {
   const gz::Mesh& mesh = *Component<gz::SkinnedMeshRenderer>("Head").sharedMesh();
   for (Vec2 uv : mesh.uv()) {
     ASSERT_GE(uv.x, 0.0f);
@@ -65,7 +64,7 @@ TEST_F(BramkoSceneTest, TheHeadsTextureLayoutGivesTheFaceMostOfThePicture) {
 
 // Strokes across the face, as a finger paints them: along any line over the face, neighbouring
 // screen points land on neighbouring points of the picture, and a stamp shows where it landed.
-TEST_F(BramkoSceneTest, AStrokeAcrossTheFaceStaysOneStrokeInTheFacesPicture) {
+TEST_P(CharacterSceneTest, AStrokeAcrossTheFaceStaysOneStrokeInTheFacesPicture) {
   h.Step(1);
   const Vec2 centre = Screen(Object("Head").transform().position());
   struct Line {
@@ -122,7 +121,7 @@ const Lid kLids[] = {
     {"EyeLid_R_bot_Controller", "R_EyeLidBone_bot", "R_EyeLid_bot", "Right_Eye_Collider"},
 };
 
-class EyelidTest : public BramkoSceneTest {
+class EyelidTest : public CharacterSceneTest {
  protected:
   EyelidTest() {
     // Rays against the lids' own shells: a collider per lid made of its drawn mesh.
@@ -141,7 +140,7 @@ class EyelidTest : public BramkoSceneTest {
   static constexpr int kProbeLayer = 30;
 };
 
-TEST_F(EyelidTest, AHandleAtTheTopOfItsBoxShutsItsLidOverTheEyesCentre) {
+TEST_P(EyelidTest, AHandleAtTheTopOfItsBoxShutsItsLidOverTheEyesCentre) {
   h.Step(1);
   // Open: nothing lies between the camera and the middle of either eye.
   for (const char* eye : {"Left_Eye_Collider", "Right_Eye_Collider"})
@@ -159,14 +158,14 @@ TEST_F(EyelidTest, AHandleAtTheTopOfItsBoxShutsItsLidOverTheEyesCentre) {
     ASSERT_TRUE(hit) << lid.mesh;
     EXPECT_EQ(hit->gameObject, &Object(lid.mesh));
     const float to_eye_surface =
-        Vec3::Distance(camera().transform().position(), centre) - 0.5f * 0.99f;
+        Vec3::Distance(camera().transform().position(), centre) - character_.eyes.radius * 0.99f;
     EXPECT_LT(hit->distance, to_eye_surface) << lid.mesh;
   }
 }
 
 // Shut as the eyes shut them (a blink, the shower), the lids hide every bit of eyeball the
 // camera could see.
-TEST_F(EyelidTest, ClosedLidsHideAllOfBothEyes) {
+TEST_P(EyelidTest, ClosedLidsHideAllOfBothEyes) {
   h.Step(1);
   auto& eyes = Component<EyeControllerScript>("EyeTarget");
   EXPECT_GE(eyes.top_Y, 0.5f);  // the held-closed check leaves such lids be
@@ -227,7 +226,7 @@ float LargestMove(const gz::PosedMesh& pose, const gz::Mesh& rest) {
   return most;
 }
 
-TEST_F(BramkoSceneTest, EachControllerShapesTheFaceThroughItsAnimatorParameter) {
+TEST_P(CharacterSceneTest, EachControllerShapesTheFaceThroughItsAnimatorParameter) {
   h.Step(2);
   gz::Animator& animator = Component<gz::Animator>("Character");
   for (const Drive& d : kDrives) {
@@ -259,8 +258,10 @@ TEST_F(BramkoSceneTest, EachControllerShapesTheFaceThroughItsAnimatorParameter) 
 // The lips' order under every mix of the mouth shapes at full weight. A vertex's position is
 // linear in the weights, so the worst mix for any one column takes, per parameter, whichever of
 // its shapes (or none) moves that column worst.
-TEST(BramkoMouth, NoMixOfShapesTurnsTheLipsInsideOutOrFoldsTheMouth) {
-  const CharacterDef& c = Bramko();
+class CharacterMouth : public ::testing::TestWithParam<const CharacterDef*> {};
+
+TEST_P(CharacterMouth, NoMixOfShapesTurnsTheLipsInsideOutOrFoldsTheMouth) {
+  const CharacterDef& c = *GetParam();
   const models::MouthModel mouth = models::MakeMouth(HeadShape(c.head), c.mouth, c.colours);
   const gz::Mesh& mesh = *mouth.mesh;
   auto delta = [&](const char* shape, uint32_t v) {
@@ -294,6 +295,9 @@ TEST(BramkoMouth, NoMixOfShapesTurnsTheLipsInsideOutOrFoldsTheMouth) {
     }
   }
 }
+
+GRIMZEL_FOR_EVERY_CHARACTER(EyelidTest);
+GRIMZEL_FOR_EVERY_CHARACTER(CharacterMouth);
 
 }  // namespace
 }  // namespace grimzel::test
