@@ -6,6 +6,8 @@
 #include "content/models/workshop_props.h"
 #include "content/scenes/detail/face_layout.h"
 #include "content/scenes/detail/workshop_parts.h"
+#include "content/ui/hair_ui.h"
+#include "content/ui/rate_prompt_ui.h"
 #include "content/ui/workshop_ui.h"
 #include "engine/anim/animator.h"
 #include "engine/camera/camera.h"
@@ -13,6 +15,7 @@
 #include "engine/core/scene.h"
 #include "engine/media/mesh_renderer.h"
 #include "game/rig/drag_system.h"
+#include "game/workshop/camera_system.h"
 #include "game/workshop/game_manager_script.h"
 #include "game/workshop/menus_animations_manager.h"
 
@@ -30,6 +33,22 @@ constexpr float kBackdropDepth = 7.0f;
 constexpr float kPanelWidth = 9.6f;
 constexpr float kBackdropHeight = 17.0f;
 constexpr int kGrimaceWorkshop = 1;
+
+// The rig's viewpoints. The pose view steps back and down so the whole body and its raised arms
+// fit a portrait screen; the selfie comes closer, head and shoulders, as a phone held at arm's
+// length sees them. A landscape screen shows the same height, so each framing holds there too.
+constexpr gz::Vec3 kPoseViewAt{0.0f, -1.7f, -15.2f};
+constexpr gz::Vec3 kSelfieViewAt{0.0f, -1.0f, -12.6f};
+constexpr gz::Vec3 kCloseViewAt{0.0f, -0.2f, -8.5f};
+constexpr gz::Vec3 kMidViewAt{0.0f, -1.1f, -13.2f};
+
+void PlaceViewpoints(const CameraSystem& rig) {
+  rig.end_point->transform().SetPosition(kCameraAt);
+  rig.start_point->transform().SetPosition(kPoseViewAt);
+  rig.Selfie_View->transform().SetPosition(kSelfieViewAt);
+  rig.Close_View->transform().SetPosition(kCloseViewAt);
+  rig.Mid_View->transform().SetPosition(kMidViewAt);
+}
 
 }  // namespace
 
@@ -78,6 +97,14 @@ void BuildWorkshopScene(gz::Scene& scene, const CharacterDef& character) {
   BuildWorkshopUi(scene, {.manager = &manager, .navigator = &navigator, .backdrop = &backdrop.transform(),
                           .destinations = {BackdropDestination(0), BackdropDestination(1),
                                            BackdropDestination(2), BackdropDestination(3)}});
+  BuildDeviceCheck(scene, {.manager = &manager,
+                           .canvas = manager.UI.Get(),
+                           .head = parts.head_renderer,
+                           .high_poly = parts.high_poly,
+                           .low_poly = parts.low_poly});
+  PlaceViewpoints(*manager.CameraSystemManager);
+  gz::Transform* hair = parts.head->transform().Find("Hair");
+  BuildHairFoam(scene, *manager.Sc_HairSystem, *parts.head, hair ? &hair->gameObject() : nullptr, shape);
 }
 
 }  // namespace grimzel

@@ -8,11 +8,14 @@
 #include <utility>
 
 #include "content/layers.h"
-#include "content/scenes/workshop_backdrop.h"
-#include "content/scenes/workshop_poses.h"
+#include "content/ui/grimace_ui.h"
+#include "content/ui/hair_ui.h"
 #include "content/ui/makeup_ui.h"
 #include "content/ui/options_panel.h"
 #include "content/ui/ui_builder.h"
+#include "content/ui/pose_ui.h"
+#include "content/ui/screenshot_editor_ui.h"
+#include "content/ui/rate_prompt_ui.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
@@ -32,9 +35,7 @@
 #include "game/app/get_right_language_text.h"
 #include "game/paint/hair_system_script.h"
 #include "game/photo/background_script.h"
-#include "game/photo/screenshot_edit_script.h"
 #include "game/sound/sound_manager.h"
-#include "game/workshop/camera_system.h"
 #include "game/workshop/canvas_expand.h"
 #include "game/workshop/game_manager_script.h"
 #include "game/workshop/menus_animations_manager.h"
@@ -76,14 +77,6 @@ void BuildWorkshopUi(gz::Scene& scene, const WorkshopUiDef& def) {
 
   // ---- The small components the workshop events reach.
   manager.Sc_HairSystem = &scene.CreateObject("HairSystem").AddComponent<HairSystemScript>();
-  auto& rig = scene.CreateObject("CameraSystem").AddComponent<CameraSystem>();
-  rig.HeadParent = &manager.Bramko_anim->transform();
-  rig.V3_HeadOrigin = manager.Bramko_anim->transform().position();
-  manager.CameraSystemManager = &rig;
-  AddCharacterPoses(*manager.Bramko_anim->controller);
-  auto& stickers = scene.CreateObject("ScreenshotEdit").AddComponent<ScreenshotEditScript>();
-  stickers.Sc_GameManager = &manager;
-  manager.Sc_StickerScript = &stickers;
   // The panels the screenshot editor hides and brings back.
   const std::pair<gz::Ref<GameObject>*, const char*> panels[] = {{&manager.MainMenuPanel, "MainMenuPanel"},
                                                                  {&manager.NewPosePanel, "NewPosePanel"},
@@ -108,80 +101,18 @@ void BuildWorkshopUi(gz::Scene& scene, const WorkshopUiDef& def) {
   nav.PullMinHeightBackground = 0.42f;
 
   // ---- Makeup (content/ui/makeup_ui.cpp), then the other workshops' tools.
-  auto tool = [&](gz::Ref<gz::RectTransform>& rect, gz::Ref<gz::Animator>* animator, const char* name,
-                  Vec2 anchor, Vec2 at, Color color, char32_t icon) -> gz::Button& {
-    gz::Button& button = b.RoundButton(canvas, name, anchor, at, kButton, color, icon);
-    rect = gz::RectTransform::Of(button.gameObject());
-    if (animator) *animator = &b.Animate(button.gameObject(), ToolController());
-    return button;
-  };
   BuildMakeupUi(scene, b, manager, nav);
 
-  // ---- Grimace: erase-all and help up top, the random-face cord, the mouth shapes below.
-  gz::Button& grimace_erase = tool(nav.RT_Grimace_EraseAll, &nav.Animator_Grimace_EraseAll, "GrimaceEraseAll",
-                                   {0, 1}, {130, -330}, kGrimace, U'\U0001F610');
-  tool(nav.RT_Grimace_Help, &nav.Animator_Grimace_Help, "GrimaceHelp", {1, 1}, {-130, -330}, kGrimace,
-       U'\u2753');
-  const UiBuilder::Pull face_pull = b.PullHandle("GrimaceRandom", {1, 1}, {-320, -250}, kGrimace, U'\U0001F3B2');
-  nav.RT_Grimace_Random = face_pull.rect;
-  nav.PullReference = face_pull.grab;
-  nav.RandomGrimaceAnimator = face_pull.animator;
-  nav.Animator_Grimace_Random = face_pull.animator;
-  gz::RectTransform& faces = b.Tray("GrimaceFaces", {0.5f, 0}, {0, 170}, {820, 220});
-  nav.RT_Grimace_Faces = &faces;
-  const char32_t kMouths[] = {U'\U0001F62E', U'\U0001F600', U'\U0001F62C', U'\U0001F974'};
-  for (int i = 0; i < 4; ++i) {
-    gz::Button& mouth = b.RoundButton(faces.gameObject(), "Mouth" + std::to_string(i + 1), {0.5f, 0.5f},
-                                      {-255.0f + 170.0f * i, 0}, 150, kGrimace, kMouths[i]);
-    // FIXME: the target faces of the face challenge come with the challenge; until then a tap
-    // plays the button's click, so it is not met with silence.
-    mouth.onClick.AddListener([] { SoundManager::instance->BasicButtonPlay(); });
-  }
-  gz::Button& help_close = b.RoundButton(canvas, "CloseHelpButton", {0.5f, 0.5f}, {0, 0}, kButton, kGrimace,
-                                         U'\u2716');
-  help_close.gameObject().SetActive(false);
-  nav.Bu_CloseHelpButton = &help_close;
-  {
-    const gz::Ref<GameObject> close(&help_close.gameObject());
-    help_close.onClick.AddListener([close] { close->SetActive(false); });
-    nav.RT_Grimace_Help->gameObject().GetComponent<gz::Button>()->onClick.AddListener(
-        [close] { close->SetActive(true); });
-    const gz::Ref<GameManagerScript> m(&manager);
-    grimace_erase.onClick.AddListener([m] { m->Reset(); });
-  }
+  // ---- Grimace: its tools and the face challenge.
+  BuildGrimaceUi(scene, {.manager = &manager,
+                         .navigator = &nav,
+                         .canvas = &canvas,
+                         .builder = &b,
+                         .backdrop = def.backdrop,
+                         .panel_x = -def.destinations.at(1)});
 
-  // ---- Hair: the colours below, the shower hanging top right.
-  const Color kHairColours[] = {Color::Hex(0xFF5E3A), Color::Hex(0xFFD23F), Color::Hex(0x3BCEAC),
-                                Color::Hex(0x5465FF), Color::Hex(0xEE6BFF)};
-  nav.RT_Hair_Paint = &b.ColourTray("HairPaint", "HairColour", kHairColours);
-  tool(nav.RT_Hair_Shower, &nav.Animator_Hair_Shower, "HairShower", {1, 1}, {-130, -330}, kHair,
-       U'\U0001F6BF');
-
-  // ---- Pose: the background blind's cord top left, the poses below.
-  const UiBuilder::Pull bg_pull = b.PullHandle("PoseBackground", {0, 1}, {320, -250}, kPose, U'\U0001F5BC');
-  nav.RT_Pose_Background = bg_pull.rect;
-  nav.PullReferenceBackground = bg_pull.grab;
-  nav.Animator_Pose_Background = bg_pull.animator;
-  gz::RectTransform& poses = b.Tray("PoseTable", {0.5f, 0}, {0, 170}, {820, 220});
-  nav.RT_Pose_Table = &poses;
-  const char32_t kPoses[] = {U'\U0001F57A', U'\U0001F483', U'\U0001F938'};
-  gz::Ref<gz::Animator>* pose_animators[] = {&nav.Animator_Pose_Ratio1, &nav.Animator_Pose_Ratio2,
-                                             &nav.Animator_Pose_Ratio3};
-  for (int i = 0; i < 3; ++i) {
-    gz::Button& pose = b.RoundButton(poses.gameObject(), "Pose" + std::to_string(i + 1), {0.5f, 0.5f},
-                                     {-200.0f + 200.0f * i, 0}, 160, kPose, kPoses[i]);
-    *pose_animators[i] = &b.Animate(pose.gameObject(), ToolController());
-    const gz::Ref<MenusAnimationsManager> n(&nav);
-    pose.onClick.AddListener([n] { n->NextPose(); });
-  }
-  gz::Button& selfie_close = b.RoundButton(canvas, "CloseSelfieButton", {0.5f, 0}, {0, 420}, kSmall, kPose,
-                                           U'\u2716');
-  selfie_close.gameObject().SetActive(false);
-  nav.Bu_CloseSelfieButton = &selfie_close;
-  {
-    const gz::Ref<MenusAnimationsManager> n(&nav);
-    selfie_close.onClick.AddListener([n] { n->CSelfie(); });
-  }
+  // ---- Hair: the bottles below, the shower hanging on the right.
+  BuildHairUi(scene, canvas, nav, manager);
 
   // ---- Arrows and markers.
   gz::Button& previous = b.RoundButton(canvas, "PreviousWorkshop", {0, 0}, {110, 330}, 150, kGlobal, U'\u2B05');
@@ -213,8 +144,6 @@ void BuildWorkshopUi(gz::Scene& scene, const WorkshopUiDef& def) {
   manager.ChangeCharacterButton = &change.gameObject();
   // A button that leads nowhere would only puzzle a child: it shows once the selection exists.
   change.gameObject().SetActive(scene.world().sceneRegistry().Has("CharacterSelection"));
-  gz::Button& shot = b.RoundButton(canvas, "ScreenshotButton", {1, 1}, {-265, -100}, kSmall, kGlobal,
-                                   U'\U0001F4F7');
   gz::Button& reset = b.RoundButton(canvas, "ResetButton", {1, 1}, {-100, -100}, kSmall, kGlobal, U'\U0001F504');
   {
     const gz::Ref<GameManagerScript> m(&manager);
@@ -224,9 +153,6 @@ void BuildWorkshopUi(gz::Scene& scene, const WorkshopUiDef& def) {
       m->Reset();
       n->ResetAnimation();
     });
-    // FIXME: the capture and the editor come with capture and share; until then the button
-    // only plays its click, so a child's tap is not met with silence.
-    shot.onClick.AddListener([] { SoundManager::instance->BasicButtonPlay(); });
   }
   GameObject& options_panel = BuildOptionsPanel(canvas);
   {
@@ -234,37 +160,20 @@ void BuildWorkshopUi(gz::Scene& scene, const WorkshopUiDef& def) {
     options.onClick.AddListener([p] { p->SetActive(true); });
   }
 
-  // ---- Permission panel, its button, the rate prompt.
-  gz::Button& permission = b.RoundButton(canvas, "PermissionButton", {1, 1}, {-430, -100}, kSmall,
-                                         Color::Hex(0xFF9F43), U'\U0001F4F8');
-  nav.hideButtonPictureCamera = &permission;
-  gz::RectTransform& panel = b.Tray("PermissionPanel", {0.5f, 0.5f}, {0, 0}, {900, 700});
-  panel.gameObject().SetActive(false);
-  nav.autorizationVerificationPanel = &panel;
-  b.Picture(b.Element(panel.gameObject(), "Camera", {0.5f, 1}, {0, -150}, {200, 200}), Emoji(U'\U0001F4F7'),
-            Color::White(), false);
-  auto& explanation = b.Element(panel.gameObject(), "Text", {0.5f, 0.5f}, {0, -120}, {800, 360})
-                          .gameObject()
-                          .AddComponent<gz::Text>();
-  explanation.fontSize = 54;
-  explanation.alignment = gz::TextAnchor::MiddleCenter;
-  explanation.color = Color::Hex(0x4A3270);
-  explanation.raycastTarget = false;
-  auto& localised = explanation.gameObject().AddComponent<GetRightLanguageText>();
-  localised.ThisText = &explanation;
-  localised.TextID = "GS016";
+  // ---- The rate prompt and its parental gate.
+  BuildRatePrompt(scene, b, canvas, manager);
 
-  gz::RectTransform& rate_panel = b.Tray("RatePanel", {0.5f, 0.5f}, {0, 0}, {900, 500});
-  rate_panel.gameObject().SetActive(false);
-  b.Picture(b.Element(rate_panel.gameObject(), "Stars", {0.5f, 0.5f}, {0, 0}, {240, 240}), Emoji(U'\u2B50'),
-            Color::White(), false);
-  auto& rate = scene.CreateObject("RateUs").AddComponent<RateUs>();
-  rate.Panel = &rate_panel.gameObject();
-  manager.Sc_RateUs = &rate;
+  // ---- The screenshot editor (content/ui/screenshot_editor_ui.cpp), hidden until a capture.
+  BuildScreenshotEditorUi(scene, b, {.manager = &manager, .navigator = &nav, .canvas = &canvas});
 
-  // ---- The pose workshop's pictures and the roller blind, on the backdrop.
-  // With the backdrop at the pose destination its pose panel faces the camera at x = 0.
-  BuildPoseBackdrop(scene, *def.backdrop, manager, -def.destinations.at(3));
+  // ---- The pose workshop's photo controls, the camera rig and the backdrop's pictures. With the
+  // backdrop at the pose destination its pose panel faces the camera at x = 0.
+  BuildPoseUi(scene, b, {.manager = &manager,
+                         .navigator = &nav,
+                         .canvas = &canvas,
+                         .backdrop = def.backdrop,
+                         .pose_panel_x = -def.destinations.at(3)});
+  RaiseScreenshotEditor(manager);
 }
 
 bool GoToWorkshop(gz::World& world, int workshop) {

@@ -48,6 +48,17 @@ void Lang::Init() {
        .fr = "Non merci",
        .es = "No, gracias",
        .ge = "Nein, danke"},
+      // The parental gate before the store page.
+      {.ID = "PG001",
+       .en = "Ask a grown-up",
+       .fr = "Demande à un adulte",
+       .es = "Pregunta a un adulto",
+       .ge = "Frag einen Erwachsenen"},
+      {.ID = "PG002",
+       .en = "Hold the lock for three seconds to open the store.",
+       .fr = "Maintenez le cadenas trois secondes pour ouvrir la boutique.",
+       .es = "Mantén pulsado el candado tres segundos para abrir la tienda.",
+       .ge = "Halten Sie das Schloss drei Sekunden lang, um den Store zu öffnen."},
       {.ID = "GS016",
        .en = "We need to acess your phone in order to take a picture, please accept the next "
              "request.",

@@ -254,16 +254,6 @@ gz::Routine GameManagerScript::RefreshMouthRoutine() {
   Sc_DragSystem->AllEnabled = false;
 }
 
-void GameManagerScript::SetChallengePos() {
-  gz::Vec3* targets[] = {&EyeBrow_v3,      &MouthController_v3, &SmileController_v3,
-                         &GrinController_v3, &ZigZagController_v3, &NoseController_v3,
-                         &L_EyeLid_Top_v3, &L_EyeLid_Bot_v3,    &L_Eye_v3,
-                         &R_EyeLid_Top_v3, &R_EyeLid_Bot_v3,    &R_Eye_v3,
-                         &L_Ear_v3,        &R_Ear_v3};
-  for (size_t i = 0; i < kFaceControllers.size(); ++i)
-    *targets[i] = (this->*kFaceControllers[i].field)->transform().localPosition();
-}
-
 // ---- Photo --------------------------------------------------------------------------------------
 
 void GameManagerScript::ClearStickers() {

@@ -195,8 +195,6 @@ class GameManagerScript : public gz::Behaviour {
   void LoadPose(int pose_index);
   // Keeps all four mouth groups active for 0.1 s, so a loaded mouth shape shows.
   void RefreshMouth();
-  // The challenge's target becomes the face as it is now.
-  void SetChallengePos();
   // A random local position inside a controller's limits (shrunk a little, so it never lands on
   // the hard edge): ConstraintController x0.9; Bone_controller x: x0.8, y: 0.05 in from each end;
   // EyeController x0.9. None of them: zero. The zigzag keeps only middling heights.
@@ -205,9 +203,34 @@ class GameManagerScript : public gz::Behaviour {
   gz::Vec3 RandomV3LimitedEye(const gz::GameObject& controller, bool Left, float EyelidYMax,
                               float EyelidYMin) const;
 
+  // ---- Face challenge (game_manager_challenge.cpp) -------------------------------------------
+  // A random target face, pictured in Model, then the face back to neutral for the child.
+  void NewChallenge();
+  // The challenge's target becomes the face as it is now.
+  void SetChallengePos();
+  // Scores the face against the target: f, percent_text and ScoreGems_text.
+  void CheckMatch();
+  // One controller's score for its distance to its target.
+  static float ChallengeScore(float distance);
+  // The rounded mean score of fourteen distances (halves to even).
+  static int ChallengePercent(const std::vector<float>& distances);
+  static const char* RewardText(int percent);
+
   // ---- Photo --------------------------------------------------------------------------------
   // Destroys every active sticker except the template, logging "Delete" for each.
   void ClearStickers();
+
+  // ---- Capture and share (game_manager_capture.cpp) -------------------------------------------
+  // The gallery folder the pictures go to, "Screenshot<id>.png" inside it.
+  static constexpr const char* kGalleryFolder = "/storage/emulated/0/PXQ/";
+  // Takes the character without the workshop UI and opens the editor on it; false (nothing
+  // started) while a capture is still under way.
+  bool Capture();
+  gz::Routine TakeScreenshot(std::string CaptureName);
+  // Saves what the editor shows into the gallery, then opens the share sheet 1 s later.
+  void Share();
+  void SendPictureToShare(std::string filepath);
+  struct ShareJob;  // a share's picture on its way to the gallery
 
   void Start() override;
 
@@ -219,6 +242,21 @@ class GameManagerScript : public gz::Behaviour {
   gz::Routine RandomPoseRoutine();
   gz::Routine ResetRoutine();
   gz::Routine RefreshMouthRoutine();
+  gz::Routine ChallengeRoutine();
+  gz::RoutineHandle challenge_;  // the set-up under way, if any
+  gz::Routine ShareRoutine();
+  // A share's saving, around the worker's encode and write: first the screen read, the random
+  // record value, the free number and the gallery folder; then the move into the gallery, the
+  // pose record and the scanner. Each is false with `failure` set, leaving the gallery as it was.
+  bool PrepareSharePicture(ShareJob& job, int& record_value, std::string& failure);
+  bool PlaceSharePicture(const ShareJob& job, int record_value, std::string& failure);
+  // The share's end, on success or failure alike: the editor's menus back, the blocker gone.
+  void EndShare();
+  // A failed capture: the workshop comes back as it was, the editor stays closed.
+  void AbandonCapture(const std::string& why);
+
+  std::string myScreenshotLocation;  // the share's picture, from one step to the next
+  bool capturing_ = false;           // a second tap during the 0.25 s wait starts nothing
 };
 
 }  // namespace grimzel

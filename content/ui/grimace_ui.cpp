@@ -1,0 +1,136 @@
+#include "content/ui/grimace_ui.h"
+
+#include <string>
+
+#include "content/models/materials.h"
+#include "content/ui/ui_builder.h"
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/media/mesh_renderer.h"
+#include "engine/media/mesh_shapes.h"
+#include "engine/physics/box_collider.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+#include "game/sound/sound_manager.h"
+#include "game/workshop/game_manager_script.h"
+#include "game/workshop/menus_animations_manager.h"
+#include "game/workshop/physical_collider_to_button.h"
+
+namespace grimzel {
+
+namespace {
+
+using gz::Color;
+using gz::GameObject;
+using gz::Vec2;
+using namespace ui;
+
+const Color kInk = Color::Hex(0x5A3E2B);
+
+gz::Text& Label(UiBuilder& b, GameObject& parent, const std::string& name, Vec2 at, Vec2 size, int font_size) {
+  auto& text = b.Element(parent, name, {0.5f, 0.5f}, at, size).gameObject().AddComponent<gz::Text>();
+  text.fontSize = font_size;
+  text.alignment = gz::TextAnchor::MiddleCenter;
+  text.fontStyle = gz::FontStyle::Bold;
+  text.color = kInk;
+  text.raycastTarget = false;
+  return text;
+}
+
+}  // namespace
+
+void BuildGrimaceUi(gz::Scene& scene, const GrimaceUiDef& def) {
+  GameManagerScript& manager = *def.manager;
+  MenusAnimationsManager& nav = *def.navigator;
+  GameObject& canvas = *def.canvas;
+  UiBuilder& b = *def.builder;
+  auto tool = [&](gz::Ref<gz::RectTransform>& rect, gz::Ref<gz::Animator>& animator, const char* name, Vec2 anchor,
+                  Vec2 at, char32_t icon) -> gz::Button& {
+    gz::Button& button = b.RoundButton(canvas, name, anchor, at, kButton, kGrimace, icon);
+    rect = gz::RectTransform::Of(button.gameObject());
+    animator = &b.Animate(button.gameObject(), ToolController());
+    return button;
+  };
+
+  // ---- Erase-all and help up top, the random-face cord.
+  gz::Button& erase = tool(nav.RT_Grimace_EraseAll, nav.Animator_Grimace_EraseAll, "GrimaceEraseAll", {0, 1},
+                           {130, -330}, U'\U0001F610');
+  gz::Button& help = tool(nav.RT_Grimace_Help, nav.Animator_Grimace_Help, "GrimaceHelp", {1, 1}, {-130, -330},
+                          U'\u2753');
+  const UiBuilder::Pull face_pull = b.PullHandle("GrimaceRandom", {1, 1}, {-320, -250}, kGrimace, U'\U0001F3B2');
+  nav.RT_Grimace_Random = face_pull.rect;
+  nav.PullReference = face_pull.grab;
+  nav.RandomGrimaceAnimator = face_pull.animator;
+  nav.Animator_Grimace_Random = face_pull.animator;
+
+  // ---- The challenge card: the target picture, the check, the result.
+  gz::RectTransform& card = b.Tray("ChallengePanel", {0, 1}, {230, -660}, {400, 560});
+  card.gameObject().SetActive(false);
+  gz::UiImage& model = b.Picture(b.Element(card.gameObject(), "Model", {0.5f, 0.5f}, {0, 60}, {340, 340}),
+                                 nullptr, Color::White(), false);
+  model.preserveAspect = true;
+  manager.Model = &model;
+  gz::Button& check = b.RoundButton(card.gameObject(), "CheckButton", {0.5f, 0.5f}, {-70, -190}, 130, kGrimace,
+                                    U'\u2705');
+  gz::Button& close = b.RoundButton(card.gameObject(), "CloseHelpButton", {0.5f, 0.5f}, {110, -190}, 110,
+                                    kGrimace, U'\u2716');
+  nav.Bu_CloseHelpButton = &close;
+  gz::RectTransform& result = b.Element(card.gameObject(), "ChallengeResult", {0.5f, 0.5f}, {0, 60}, {360, 220});
+  b.Picture(result, Disc(), Color::White(), true);
+  result.gameObject().SetActive(false);
+  manager.percent_text = &Label(b, result.gameObject(), "Percent", {0, 40}, {340, 100}, 80);
+  b.Picture(b.Element(result.gameObject(), "Gem", {0.5f, 0.5f}, {-90, -50}, {70, 70}), Emoji(U'\U0001F48E'),
+            Color::White(), false)
+      .preserveAspect = true;
+  manager.ScoreGems_text = &Label(b, result.gameObject(), "ScoreGems", {40, -50}, {200, 80}, 60);
+
+  // ---- The four face buttons: each sets a new target face.
+  gz::RectTransform& faces = b.Tray("GrimaceFaces", {0.5f, 0}, {0, 170}, {820, 220});
+  nav.RT_Grimace_Faces = &faces;
+  const char32_t kMouths[] = {U'\U0001F62E', U'\U0001F600', U'\U0001F62C', U'\U0001F974'};
+  const gz::Ref<GameManagerScript> m(&manager);
+  const gz::Ref<GameObject> card_ref(&card.gameObject()), result_ref(&result.gameObject());
+  auto start_challenge = [m, card_ref, result_ref] {
+    if (SoundManager::instance) SoundManager::instance->BasicButtonPlay();
+    result_ref->SetActive(false);
+    card_ref->SetActive(true);
+    m->NewChallenge();
+  };
+  gz::Button* first_face = nullptr;
+  for (int i = 0; i < 4; ++i) {
+    gz::Button& face = b.RoundButton(faces.gameObject(), "Mouth" + std::to_string(i + 1), {0.5f, 0.5f},
+                                     {-255.0f + 170.0f * i, 0}, 150, kGrimace, kMouths[i]);
+    face.onClick.AddListener(start_challenge);
+    if (!first_face) first_face = &face;
+  }
+  help.onClick.AddListener([m, card_ref, start_challenge] {
+    // Before any target the card would show nothing to copy: help starts one.
+    if (!m->Model->sprite) {
+      start_challenge();
+      return;
+    }
+    card_ref->SetActive(true);
+  });
+  check.onClick.AddListener([m, result_ref] {
+    m->CheckMatch();
+    result_ref->SetActive(true);
+  });
+  close.onClick.AddListener([card_ref] { card_ref->SetActive(false); });
+  erase.onClick.AddListener([m] { m->Reset(); });
+
+  // ---- A die on the grimace panel of the backdrop: a 3D object that acts as a face button.
+  if (def.backdrop) {
+    GameObject& die = scene.CreateObject("ChallengeDie", &def.backdrop->gameObject());
+    die.transform().SetLocalPosition({def.panel_x - 3.1f, -5.6f, -2.5f});
+    die.transform().SetLocalEulerAngles({20, 35, 10});
+    die.AddComponent<gz::MeshRenderer>(gz::CreateBoxMesh({.size = {1.1f, 1.1f, 1.1f}}),
+                                       models::Toon("ChallengeDie", kGrimace));
+    die.AddComponent<gz::BoxCollider>(gz::Vec3{1.1f, 1.1f, 1.1f});
+    die.AddComponent<PhysicalColliderToButton>().ButtonToInvoke = first_face;
+  }
+}
+
+}  // namespace grimzel
