@@ -11,6 +11,7 @@
 //    11   | Eyes     | the eyeball colliders                | the pupil drag
 //    12   | Mouth    | the mouth's touch collider           | the mouth gestures
 //    13   | Bubbles  | shampoo bubbles                      | the shower and the wash sphere
+//    14   | Behind   | the canvas behind the character      | nobody (drawn by its own camera)
 //
 // Pupils are kept off the handles layer (and face handles off the pupils layer): a press that
 // the eye gesture takes on its layer holds the finger, so sharing a layer would make the face
@@ -31,6 +32,7 @@ inline constexpr int kPaint = 10;
 inline constexpr int kEyes = 11;
 inline constexpr int kMouth = 12;
 inline constexpr int kBubbles = 13;
+inline constexpr int kBehind = 14;
 
 inline constexpr uint32_t kUIMask = gz::LayerBit(kUI);
 inline constexpr uint32_t kHandlesMask = gz::LayerBit(kHandles);
@@ -39,6 +41,7 @@ inline constexpr uint32_t kPaintMask = gz::LayerBit(kPaint);  // 1024
 inline constexpr uint32_t kEyesMask = gz::LayerBit(kEyes);
 inline constexpr uint32_t kMouthMask = gz::LayerBit(kMouth);
 inline constexpr uint32_t kBubblesMask = gz::LayerBit(kBubbles);
+inline constexpr uint32_t kBehindMask = gz::LayerBit(kBehind);
 static_assert(kPaintMask == 1024);
 }  // namespace layers
 

@@ -19,7 +19,13 @@
 #include "engine/media/texture_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
+#include "engine/camera/camera.h"
+#include "engine/ui/aspect_ratio_fitter.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/raw_image.h"
+#include "game/photo/background_camera.h"
 #include "game/photo/background_script.h"
+#include "game/workshop/menus_animations_manager.h"
 #include "game/workshop/game_manager_script.h"
 
 namespace grimzel {
@@ -87,6 +93,65 @@ std::shared_ptr<gz::AnimatorController> BlindController() {
   return c;
 }
 
+// What stands behind the character on the screen rather than in the scene: the chosen picture
+// (shown for a capture) and the selfie's live camera. A camera of its own draws them before the
+// main camera, which then only clears depth, so the character is always in front.
+void BuildBehindCharacter(gz::Scene& scene, GameManagerScript& manager, BackgroundScript& pictures) {
+  gz::Camera& main = *manager.gameObject().GetComponent<gz::Camera>();
+  gz::GameObject& holder = scene.CreateObject("BackgroundCamera");
+  holder.transform().SetPosition({0, 0, -2000});
+  auto& camera = holder.AddComponent<gz::Camera>(gz::CameraDef{.orthographic = true,
+                                                              .depth = main.depth - 1,
+                                                              .cullingMask = layers::kBehindMask,
+                                                              .backgroundColor = main.backgroundColor});
+  main.clearFlags = gz::CameraClear::DepthOnly;
+  main.cullingMask &= ~layers::kBehindMask;
+
+  gz::GameObject& canvas = scene.CreateObject("BehindCanvas");
+  canvas.SetLayer(layers::kBehind);
+  canvas.AddComponent<gz::RectTransform>();
+  canvas.AddComponent<gz::Canvas>(gz::CanvasDef{.worldCamera = &camera, .planeDistance = 10});
+
+  auto cover = [&](const char* name, float aspect) -> gz::GameObject& {
+    gz::GameObject& g = scene.CreateObject(name, &canvas);
+    g.SetLayer(layers::kBehind);
+    auto& rt = g.AddComponent<gz::RectTransform>();
+    rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    // Covers the whole screen in portrait and landscape, cropping rather than stretching.
+    auto& fit = g.AddComponent<gz::AspectRatioFitter>();
+    fit.aspectMode = gz::AspectMode::EnvelopeParent;
+    fit.aspectRatio = aspect;
+    return g;
+  };
+  auto& image = cover("PoseBackground2D", static_cast<float>(kWidth) / kHeight).AddComponent<gz::UiImage>();
+  image.raycastTarget = false;
+  image.SetEnabled(false);
+  pictures.I_background = &image;
+
+  gz::GameObject& live = cover("SelfieCamera", 4.0f / 3.0f);
+  auto& raw = live.AddComponent<gz::RawImage>();
+  raw.color = gz::Color::Black();
+  raw.raycastTarget = false;
+  live.SetActive(false);
+  auto& selfie = holder.AddComponent<BackgroundCamera>();
+  selfie.rawimage = &raw;
+  selfie.rawImageARF = live.GetComponent<gz::AspectRatioFitter>();
+  manager.Sc_BackgroundCamera = &selfie;
+
+  // The camera runs while the selfie is open, and is let go when it closes.
+  MenusAnimationsManager& nav = *manager.gameObject().GetComponent<MenusAnimationsManager>();
+  const gz::Ref<BackgroundCamera> cam(&selfie);
+  const gz::Ref<gz::GameObject> shown(&live);
+  nav.OpenSelfie.AddListener([cam, shown] {
+    shown->SetActive(true);
+    cam->PlayCameraTexture();
+  });
+  nav.CloseSelfie.AddListener([cam, shown] {
+    shown->SetActive(false);
+    cam->CloseCameraTexture();
+  });
+}
+
 }  // namespace
 
 void BuildPoseBackdrop(gz::Scene& scene, gz::Transform& backdrop, GameManagerScript& manager,
@@ -102,17 +167,7 @@ void BuildPoseBackdrop(gz::Scene& scene, gz::Transform& backdrop, GameManagerScr
                                          pictures.M_3dSprite);
   manager.Sc_BackgroundScript = &pictures;
 
-  // The selfie's picture behind the character: off until the selfie camera shows it.
-  gz::GameObject* canvas = manager.UI.Get();
-  gz::GameObject& selfie = scene.CreateObject("SelfieBackground", canvas);
-  selfie.SetLayer(layers::kUI);
-  auto& rt = selfie.AddComponent<gz::RectTransform>();
-  rt.SetAnchors({0, 0}, {1, 1});
-  rt.SetSizeDelta({0, 0});
-  auto& image = selfie.AddComponent<gz::UiImage>();
-  image.raycastTarget = false;
-  image.SetEnabled(false);
-  pictures.I_background = &image;
+  BuildBehindCharacter(scene, manager, pictures);
 
   // The blind hangs from the top of the picture; its scale rolls it down and up.
   gz::GameObject& blind = scene.CreateObject("storeBg", &parent);

@@ -2,6 +2,7 @@
 // and text. Short, round and friendly; every one is over in well under a second.
 
 #include "content/sounds/detail/sound_groups.h"
+#include "content/ui/pose_ui.h"
 #include "game/sound/sound_event_paths.h"
 
 namespace grimzel::detail {
@@ -178,9 +179,31 @@ void AddPhotoSounds(gz::SoundBank& bank) {
   });
 }
 
+// A picture taken: a soft two-part "tk-chk" of filtered noise, and a small bell so it sounds
+// like a toy camera rather than a real one.
+void AddShutterSound(gz::SoundBank& bank) {
+  bank.Add({
+      .path = kShutterEvent,
+      .layers = {{.wave = Wave::PinkNoise,
+                  .gain = 0.12f,
+                  .length = 0.03f,
+                  .envelope = Pluck(0.06f, 0.05f),
+                  .filter = {.mode = SoundFilter::LowPass, .cutoff = 2500.0f}},
+                 {.wave = Wave::PinkNoise,
+                  .gain = 0.10f,
+                  .start = 0.09f,
+                  .length = 0.04f,
+                  .envelope = Pluck(0.08f, 0.06f),
+                  .filter = {.mode = SoundFilter::LowPass, .cutoff = 1800.0f}},
+                 Bell("E6", 0.05f, 0.1f, 0.25f)},
+      .volume = 1.6f,
+  });
+}
+
 }  // namespace
 
 void AddMenuSounds(gz::SoundBank& bank) {
+  AddShutterSound(bank);
   AddHomeSounds(bank);
   AddPhotoSounds(bank);
 }

@@ -1,8 +1,65 @@
 #include "game/workshop/camera_system.h"
 
+#include <algorithm>
+
 #include "engine/core/ref_remap.h"
+#include "engine/core/time.h"
+#include "game/workshop/game_manager_script.h"
 
 namespace grimzel {
+
+namespace {
+constexpr float kArrived = 0.00001f;
+}
+
+gz::Vec3 CameraSystem::SmoothStep(gz::Vec3 current, gz::Vec3 goal, gz::Vec3& velocity, float smooth_time,
+                                  float dt) {
+  const float s = std::max(smooth_time, 0.0001f);
+  const float omega = 2.0f / s;
+  const float x = omega * dt;
+  const float k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const gz::Vec3 d = current - goal;
+  const gz::Vec3 t = (velocity + d * omega) * dt;
+  velocity = (velocity - t * omega) * k;
+  gz::Vec3 p = goal + (d + t) * k;
+  if (gz::Vec3::Dot(goal - current, p - goal) > 0.0f) {
+    p = goal;
+    velocity = gz::Vec3::Zero();
+  }
+  return p;
+}
+
+void CameraSystem::Start() {
+  if (HeadParent) V3_HeadOrigin = HeadParent->position();
+  way = "go end";
+}
+
+bool CameraSystem::Glide(gz::GameObject& target) {
+  gz::Transform& camera = MainCamera->transform();
+  const gz::Vec3 at = target.transform().position();
+  if (gz::Vec3::Distance(camera.position(), at) < kArrived) return true;
+  camera.SetPosition(SmoothStep(camera.position(), at + HeadDifference, velocity, time, gz::Component::time().deltaTime));
+  return false;
+}
+
+void CameraSystem::Update() {
+  const std::pair<const char*, gz::Ref<gz::GameObject> CameraSystem::*> glides[] = {
+      {"go end", &CameraSystem::end_point},
+      {"go start", &CameraSystem::start_point},
+      {"go close", &CameraSystem::Close_View},
+      {"go mid", &CameraSystem::Mid_View}};
+  for (const auto& [name, target] : glides)
+    if (way == name && Glide(*(this->*target))) way = "none";
+  if (way == "go selfie") {
+    gz::Transform& camera = MainCamera->transform();
+    const gz::Vec3 at = Selfie_View->transform().position();
+    if (gz::Vec3::Distance(camera.position(), at) >= kArrived) {
+      camera.SetPosition(at);
+      return;
+    }
+    way = "none";
+  }
+}
 
 void CameraSystem::SetHeadPosition() { StartCoroutine(MeasureHead(), "MeasureHead"); }
 
@@ -11,6 +68,11 @@ gz::Routine CameraSystem::MeasureHead() {
   HeadDifference = HeadParent->position() - V3_HeadOrigin;
 }
 
-void CameraSystem::RemapRefs(const gz::RefRemap& remap) { remap(HeadParent); }
+void CameraSystem::RemapRefs(const gz::RefRemap& remap) {
+  remap(Sc_GameManager);
+  for (gz::Ref<gz::GameObject>* r : {&MainCamera, &start_point, &end_point, &Close_View, &Mid_View, &Selfie_View})
+    remap(*r);
+  remap(HeadParent);
+}
 
 }  // namespace grimzel

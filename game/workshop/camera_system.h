@@ -1,15 +1,25 @@
 #pragma once
-// CameraSystem: the camera rig of the workshop scene. The navigator tells it where to go ("go
-// start", "go end", "go selfie") as workshops open and close, and asks it to measure the head
-// once the pose workshop has closed.
+// CameraSystem: the camera rig of the workshop scene. The navigator writes `way` ("go start",
+// "go end", "go selfie") as workshops open and close; every frame the main camera glides there
+// with a critically damped spring, or jumps for the selfie.
 //
-// FIXME: moving the camera along `way` comes with the camera rig; this holds the request and
-// measures the head offset.
+//   way          target          motion
+//   "go end"     end_point       glide (the usual view of the head)
+//   "go start"   start_point     glide (the pose workshop)
+//   "go close"   Close_View      glide
+//   "go mid"     Mid_View        glide
+//   "go selfie"  Selfie_View     jump
+//   anything else                none
+//
+// A glide aims at its viewpoint shifted by HeadDifference (how far the head has moved since the
+// start) but reports arrival against the bare viewpoint, so while the head is off its origin the
+// camera keeps settling on the shifted point and `way` keeps its value.
 
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/core/transform.h"
@@ -17,23 +27,46 @@
 
 namespace grimzel {
 
+class GameManagerScript;
+
 class CameraSystem : public gz::Behaviour {
   GZ_COMPONENT(CameraSystem)
   CameraSystem() = default;
   CameraSystem(const CameraSystem&) = default;
 
-  std::string way = "go start";
-  gz::Ref<gz::Transform> HeadParent;
-  gz::Vec3 V3_HeadOrigin;
+  gz::Ref<GameManagerScript> Sc_GameManager;
+  float rotSpeed = 2.5f;
+  gz::Ref<gz::GameObject> MainCamera;
+  gz::Ref<gz::GameObject> start_point;
+  gz::Ref<gz::GameObject> end_point;
+  gz::Ref<gz::GameObject> Close_View;
+  gz::Ref<gz::GameObject> Mid_View;
+  gz::Ref<gz::GameObject> Selfie_View;
+  float time = 0.3f;  // the glide's smoothing time, seconds
+  std::string way = "none";
+  gz::Vec3 velocity;
   gz::Vec3 HeadDifference;
-  GZ_FIELDS(way, HeadParent, V3_HeadOrigin, HeadDifference)
+  gz::Vec3 V3_HeadOrigin;
+  gz::Ref<gz::Transform> HeadParent;  // the object that carries the character's head
+  GZ_FIELDS(Sc_GameManager, rotSpeed, MainCamera, start_point, end_point, Close_View, Mid_View,
+            Selfie_View, time, way, velocity, HeadDifference, V3_HeadOrigin, HeadParent)
 
+  void go(std::string input_way) { way = std::move(input_way); }
   // Measures the head's offset from its origin 0.1 s later, once the pose has settled.
   void SetHeadPosition();
+  void FadeOut() {}
 
+  // One critically damped step from `current` towards `goal` (no speed limit); a step that would
+  // pass the goal stops on it with no velocity left.
+  static gz::Vec3 SmoothStep(gz::Vec3 current, gz::Vec3 goal, gz::Vec3& velocity, float smooth_time, float dt);
+
+  void Start() override;
+  void Update() override;
   void RemapRefs(const gz::RefRemap& remap) override;
 
  private:
+  // True when this frame's glide towards `target` is done (way becomes "none").
+  bool Glide(gz::GameObject& target);
   gz::Routine MeasureHead();
 };
 

@@ -1,0 +1,238 @@
+#include "content/ui/pose_ui.h"
+
+#include <memory>
+#include <utility>
+
+#include "content/layers.h"
+#include "content/scenes/workshop_backdrop.h"
+#include "content/scenes/workshop_poses.h"
+#include "content/ui/ui_builder.h"
+#include "engine/anim/animator.h"
+#include "engine/audio/sound_event_emitter.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_tweens.h"
+#include "game/app/get_right_language_text.h"
+#include "game/photo/pose_background_manager.h"
+#include "game/sound/sound_manager.h"
+#include "game/workshop/camera_system.h"
+#include "game/workshop/game_manager_script.h"
+#include "game/workshop/menus_animations_manager.h"
+
+namespace grimzel {
+
+namespace {
+
+using gz::Color;
+using gz::GameObject;
+using gz::Vec2;
+
+using ui::kButton;
+using ui::kPose;
+using ui::kSmall;
+
+const Color kPhoto = Color::Hex(0xFF9F43);
+// The flash follows the capture's 0.25 s wait, so it lights up as the picture is taken.
+constexpr float kFlashDelay = 0.27f;
+constexpr float kFlashTime = 0.45f;
+
+gz::RectTransform& Element(gz::Scene& scene, GameObject& parent, const char* name, Vec2 anchor_min,
+                           Vec2 anchor_max, Vec2 at, Vec2 size) {
+  GameObject& g = scene.CreateObject(name, &parent);
+  g.SetLayer(parent.layer());
+  auto& rt = g.AddComponent<gz::RectTransform>();
+  rt.SetAnchors(anchor_min, anchor_max);
+  rt.SetSizeDelta(size);
+  rt.SetAnchoredPosition(at);
+  return rt;
+}
+
+gz::RectTransform& FullScreen(gz::Scene& scene, GameObject& parent, const char* name) {
+  return Element(scene, parent, name, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+}
+
+void BuildCameraRig(gz::Scene& scene, GameManagerScript& manager, MenusAnimationsManager& nav) {
+  GameObject& rig_object = scene.CreateObject("CameraSystem");
+  auto& rig = rig_object.AddComponent<CameraSystem>();
+  rig.Sc_GameManager = &manager;
+  rig.MainCamera = &nav.gameObject();
+  // Every viewpoint starts where the camera is, so a scene that places none keeps its camera.
+  const gz::Vec3 at = nav.gameObject().transform().position();
+  const std::pair<gz::Ref<GameObject> CameraSystem::*, const char*> points[] = {
+      {&CameraSystem::end_point, kEndPointName},     {&CameraSystem::start_point, kStartPointName},
+      {&CameraSystem::Close_View, kCloseViewName},   {&CameraSystem::Mid_View, kMidViewName},
+      {&CameraSystem::Selfie_View, kSelfieViewName}};
+  for (const auto& [field, name] : points) {
+    GameObject& point = scene.CreateObject(name, &rig_object);
+    point.transform().SetPosition(at);
+    rig.*field = &point;
+  }
+  rig.time = 0.3f;
+  rig.HeadParent = &manager.Bramko_anim->transform();
+  rig.V3_HeadOrigin = manager.Bramko_anim->transform().position();
+  manager.CameraSystemManager = &rig;
+}
+
+// The panel that explains why the game asks for the camera and the gallery, with its OK button.
+void BuildPermissionPanel(gz::Scene& scene, ui::UiBuilder& b, const PoseUiDef& def, gz::RectTransform& pose_tray) {
+  MenusAnimationsManager& nav = *def.navigator;
+  // It covers the selfie button while neither permission is held, so the selfie starts by asking.
+  gz::Button& cover = b.RoundButton(pose_tray.gameObject(), "PermissionButton", {0.5f, 0.5f}, {-300, 250},
+                                       kButton, kPhoto, U'\U0001F4F8');
+  nav.hideButtonPictureCamera = &cover;
+
+  gz::RectTransform& panel = b.Tray("PermissionPanel", {0.5f, 0.5f}, {0, 0}, {900, 760});
+  panel.gameObject().SetActive(false);
+  nav.autorizationVerificationPanel = &panel;
+  auto& picture = Element(scene, panel.gameObject(), "Camera", {0.5f, 1}, {0.5f, 1}, {0, -150}, {200, 200})
+                      .gameObject()
+                      .AddComponent<gz::UiImage>(ui::Emoji(U'\U0001F4F7'));
+  picture.raycastTarget = false;
+  auto& explanation = Element(scene, panel.gameObject(), "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {800, 300})
+                          .gameObject()
+                          .AddComponent<gz::Text>();
+  explanation.fontSize = 54;
+  explanation.alignment = gz::TextAnchor::MiddleCenter;
+  explanation.color = Color::Hex(0x4A3270);
+  explanation.raycastTarget = false;
+  auto& localised = explanation.gameObject().AddComponent<GetRightLanguageText>();
+  localised.ThisText = &explanation;
+  localised.TextID = "GS016";
+  // The validation button sits two levels below the panel, where its manager looks for it.
+  GameObject& row = Element(scene, panel.gameObject(), "Buttons", {0.5f, 0}, {0.5f, 0}, {0, 130}, {800, 180})
+                        .gameObject();
+  gz::Button& ok = b.RoundButton(row, "PermissionOk", {0.5f, 0.5f}, {0, 0}, kButton, kPose, U'\u2714');
+  // On an object that is always live: the panel starts hidden, and its listener must be there
+  // the first time the panel shows.
+  auto& asker = scene.CreateObject("PoseBackgroundManager").AddComponent<PoseBackgroundManager>();
+  asker.requestValidation = &ok;
+}
+
+// A plain editor until the scene brings its own: the picture over the whole screen, a close
+// button and the menus the share hides.
+void EnsureEditorPanel(gz::Scene& scene, ui::UiBuilder& b, const PoseUiDef& def) {
+  GameManagerScript& m = *def.manager;
+  if (!m.EditScreenshotPanel) {
+    GameObject& panel = FullScreen(scene, *def.canvas, "EditScreenshotPanel").gameObject();
+    auto& backing = panel.AddComponent<gz::UiImage>();
+    backing.color = Color::Hex(0xFFF6E0);
+    panel.SetActive(false);
+    m.EditScreenshotPanel = &panel;
+  }
+  GameObject& panel = *m.EditScreenshotPanel;
+  if (!m.ScreenshotImg) {
+    auto& img = FullScreen(scene, panel, "ScreenshotImg").gameObject().AddComponent<gz::UiImage>();
+    img.preserveAspect = true;
+    img.raycastTarget = false;
+    m.ScreenshotImg = &img;
+  }
+  if (!m.G_ShareDisapearParent) m.G_ShareDisapearParent = &FullScreen(scene, panel, "ShareDisapearParent").gameObject();
+  if (!m.CancelBtn) {
+    gz::Button& close = b.RoundButton(*m.G_ShareDisapearParent, "CloseScreenshotButton", {0, 1}, {130, -130},
+                                         150, kPhoto, U'\u2716');
+    m.CancelBtn = &close.gameObject();
+    const gz::Ref<GameObject> p(&panel);
+    const gz::Ref<MenusAnimationsManager> n(def.navigator);
+    close.onClick.AddListener([p, n] {
+      p->SetActive(false);
+      n->CloseScreenshot();
+    });
+  }
+  if (!m.SavePanel) {
+    m.SavePanel = &FullScreen(scene, panel, "SavePanel").gameObject();
+    m.SavePanel->SetActive(false);
+  }
+}
+
+void BuildShareButton(ui::UiBuilder& b, const PoseUiDef& def) {
+  GameManagerScript& m = *def.manager;
+  if (m.ShareBtn) return;
+  gz::Button& share = b.RoundButton(*m.G_ShareDisapearParent, "ShareButton", {0.5f, 0}, {0, 200}, 200,
+                                       kPhoto, U'\U0001F4E4');
+  m.ShareBtn = &share.gameObject();
+  const gz::Ref<GameManagerScript> mr(&m);
+  share.onClick.AddListener([mr] { mr->Share(); });
+}
+
+}  // namespace
+
+void BuildPoseUi(gz::Scene& scene, ui::UiBuilder& b, const PoseUiDef& def) {
+  GameManagerScript& manager = *def.manager;
+  MenusAnimationsManager& nav = *def.navigator;
+  BuildCameraRig(scene, manager, nav);
+  AddCharacterPoses(*manager.Bramko_anim->controller);
+  // The backgrounds and the selfie camera, behind the character.
+  BuildPoseBackdrop(scene, *def.backdrop, manager, def.pose_panel_x);
+  EnsureEditorPanel(scene, b, def);
+  BuildShareButton(b, def);
+
+  // ---- The background blind's cord top left, the poses below.
+  const ui::UiBuilder::Pull bg_pull = b.PullHandle("PoseBackground", {0, 1}, {320, -250}, kPose, U'\U0001F5BC');
+  nav.RT_Pose_Background = bg_pull.rect;
+  nav.PullReferenceBackground = bg_pull.grab;
+  nav.Animator_Pose_Background = bg_pull.animator;
+  gz::RectTransform& tray = b.Tray("PoseTable", {0.5f, 0}, {0, 170}, {820, 220});
+  nav.RT_Pose_Table = &tray;
+  const char32_t kPoses[] = {U'\U0001F57A', U'\U0001F483', U'\U0001F938'};
+  gz::Ref<gz::Animator>* pose_animators[] = {&nav.Animator_Pose_Ratio1, &nav.Animator_Pose_Ratio2,
+                                             &nav.Animator_Pose_Ratio3};
+  const gz::Ref<MenusAnimationsManager> n(&nav);
+  for (int i = 0; i < 3; ++i) {
+    gz::Button& pose = b.RoundButton(tray.gameObject(), "Pose" + std::to_string(i + 1), {0.5f, 0.5f},
+                                     {-200.0f + 200.0f * i, 0}, 160, kPose, kPoses[i]);
+    *pose_animators[i] = &b.Animate(pose.gameObject(), ui::ToolController());
+    pose.onClick.AddListener([n] { n->NextPose(); });
+  }
+  gz::Button& selfie_close = b.RoundButton(*def.canvas, "CloseSelfieButton", {0.5f, 0}, {0, 420}, kSmall, kPose,
+                                           U'\u2716');
+  selfie_close.gameObject().SetActive(false);
+  nav.Bu_CloseSelfieButton = &selfie_close;
+  selfie_close.onClick.AddListener([n] { n->CSelfie(); });
+
+  // The pose tools live in the pose panel, which a capture hides, so neither the editor nor its
+  // pictures show them. Stretched over the canvas, it leaves their anchored places as they are.
+  gz::RectTransform& pose_panel = *gz::RectTransform::Of(*manager.NewPosePanel);
+  pose_panel.SetAnchors({0, 0}, {1, 1});
+  pose_panel.SetSizeDelta({0, 0});
+  pose_panel.SetAnchoredPosition({0, 0});
+  for (GameObject* tool : {&bg_pull.rect->gameObject(), &tray.gameObject(), &selfie_close.gameObject()})
+    tool->transform().SetParent(&pose_panel.transform(), false);
+
+  // ---- Above the pose tray: the selfie on the left, the camera on the right.
+  gz::Button& selfie = b.RoundButton(tray.gameObject(), "SelfieButton", {0.5f, 0.5f}, {-300, 250}, kButton,
+                                        kPose, U'\U0001F933');
+  gz::Button& camera = b.RoundButton(tray.gameObject(), "CaptureButton", {0.5f, 0.5f}, {300, 250}, kButton,
+                                        kPhoto, U'\U0001F4F7');
+  BuildPermissionPanel(scene, b, def, tray);
+
+  GameObject& flash_object = FullScreen(scene, *def.canvas, "CaptureFlash").gameObject();
+  auto& flash = flash_object.AddComponent<gz::UiImage>();
+  flash.color = Color(1, 1, 1, 0);
+  flash.raycastTarget = false;
+  auto& shutter = flash_object.AddComponent<gz::SoundEventEmitter>(
+      gz::SoundEventEmitterDef{.event = kShutterEvent});
+
+  const gz::Ref<GameManagerScript> m(&manager);
+  selfie.onClick.AddListener([n] {
+    // One selfie at a time; the close button shows while it is open.
+    if (!n->B_SelfieOn) n->OSelfie();
+  });
+  const gz::Ref<gz::UiImage> f(&flash);
+  const gz::Ref<gz::SoundEventEmitter> s(&shutter);
+  camera.onClick.AddListener([m, n, f, s] {
+    if (!m->Capture()) return;
+    n->OpenScreenshot();
+    m->world().tweens().Delay(f.Get(), kFlashDelay, [f, s] {
+      f->color.a = 1.0f;
+      gz::TweenAlpha(*f, 0.0f, {.duration = kFlashTime, .ease = gz::Ease::InQuad});
+      SoundManager::instance->PlayEmitterOutSound(s);
+    });
+  });
+}
+
+}  // namespace grimzel
