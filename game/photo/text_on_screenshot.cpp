@@ -111,7 +111,12 @@ void TextOnScreenshot::Update() {
     MarkDeleteZone(*DeleteZone, over);
   }
 
-  if (!HasText()) SetTouchable(false);
+  // A label that just got its first letters can be grabbed at once, not only after some other
+  // release has made it touchable again.
+  const bool has_text = HasText();
+  if (!has_text) SetTouchable(false);
+  else if (!had_text_) SetTouchable(true);
+  had_text_ = has_text;
   if (stickerMoving) StickerPanel->SetActive(false);
   if (CanDelete && touches == 1) DeleteZone->gameObject().SetActive(true);
   if (touches == 1 && CurrentSticker && grabbed_) {

@@ -84,7 +84,8 @@ class TextOnScreenshot : public gz::Behaviour {
   void ResetLabel();
   gz::Routine Delay();
 
-  bool grabbed_ = false;  // the press that is down began on the label, with text
+  bool grabbed_ = false;   // the press that is down began on the label, with text
+  bool had_text_ = false;  // the text was not empty in the last frame
 };
 
 }  // namespace grimzel
