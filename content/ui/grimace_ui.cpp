@@ -67,21 +67,21 @@ void BuildGrimaceUi(gz::Scene& scene, const GrimaceUiDef& def) {
   nav.Animator_Grimace_Random = face_pull.animator;
 
   // ---- The challenge card: the target picture, the check, the result.
-  gz::RectTransform& card = b.Tray("ChallengePanel", {0, 1}, {230, -660}, {400, 560});
+  gz::RectTransform& card = b.Tray("ChallengePanel", {0, 1}, {175, -650}, {300, 520});
   card.gameObject().SetActive(false);
-  gz::UiImage& model = b.Picture(b.Element(card.gameObject(), "Model", {0.5f, 0.5f}, {0, 60}, {340, 340}),
+  gz::UiImage& model = b.Picture(b.Element(card.gameObject(), "Model", {0.5f, 0.5f}, {0, 60}, {260, 360}),
                                  nullptr, Color::White(), false);
   model.preserveAspect = true;
   manager.Model = &model;
-  gz::Button& check = b.RoundButton(card.gameObject(), "CheckButton", {0.5f, 0.5f}, {-70, -190}, 130, kGrimace,
+  gz::Button& check = b.RoundButton(card.gameObject(), "CheckButton", {0.5f, 0.5f}, {-60, -185}, 120, kGrimace,
                                     U'\u2705');
-  gz::Button& close = b.RoundButton(card.gameObject(), "CloseHelpButton", {0.5f, 0.5f}, {110, -190}, 110,
+  gz::Button& close = b.RoundButton(card.gameObject(), "CloseHelpButton", {0.5f, 0.5f}, {80, -185}, 100,
                                     kGrimace, U'\u2716');
   nav.Bu_CloseHelpButton = &close;
-  gz::RectTransform& result = b.Element(card.gameObject(), "ChallengeResult", {0.5f, 0.5f}, {0, 60}, {360, 220});
+  gz::RectTransform& result = b.Element(card.gameObject(), "ChallengeResult", {0.5f, 0.5f}, {0, 60}, {280, 220});
   b.Picture(result, Disc(), Color::White(), true);
   result.gameObject().SetActive(false);
-  manager.percent_text = &Label(b, result.gameObject(), "Percent", {0, 40}, {340, 100}, 80);
+  manager.percent_text = &Label(b, result.gameObject(), "Percent", {0, 40}, {270, 100}, 76);
   b.Picture(b.Element(result.gameObject(), "Gem", {0.5f, 0.5f}, {-90, -50}, {70, 70}), Emoji(U'\U0001F48E'),
             Color::White(), false)
       .preserveAspect = true;
@@ -124,11 +124,11 @@ void BuildGrimaceUi(gz::Scene& scene, const GrimaceUiDef& def) {
   // ---- A die on the grimace panel of the backdrop: a 3D object that acts as a face button.
   if (def.backdrop) {
     GameObject& die = scene.CreateObject("ChallengeDie", &def.backdrop->gameObject());
-    die.transform().SetLocalPosition({def.panel_x - 3.1f, -5.6f, -2.5f});
+    die.transform().SetLocalPosition({def.panel_x - 2.35f, -1.75f, -2.5f});
     die.transform().SetLocalEulerAngles({20, 35, 10});
-    die.AddComponent<gz::MeshRenderer>(gz::CreateBoxMesh({.size = {1.1f, 1.1f, 1.1f}}),
+    die.AddComponent<gz::MeshRenderer>(gz::CreateBoxMesh({.size = {0.9f, 0.9f, 0.9f}}),
                                        models::Toon("ChallengeDie", kGrimace));
-    die.AddComponent<gz::BoxCollider>(gz::Vec3{1.1f, 1.1f, 1.1f});
+    die.AddComponent<gz::BoxCollider>(gz::Vec3{0.9f, 0.9f, 0.9f});
     die.AddComponent<PhysicalColliderToButton>().ButtonToInvoke = first_face;
   }
 }

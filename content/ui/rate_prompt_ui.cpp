@@ -103,9 +103,9 @@ void BuildRatePrompt(gz::Scene& scene, UiBuilder& b, GameObject& canvas, GameMan
 }
 
 void BuildDeviceCheck(gz::Scene& scene, const DeviceCheckDef& def) {
-  // Below the top row of buttons and clear of the face, so dragging it moves only the window.
+  // In the top row between the character button and the cord, clear of every control.
   auto& fps = scene.CreateObject("FrameRate").AddComponent<ShowFPS>();
-  fps.startRect = {10, 200, 150, 50};
+  fps.startRect = {250, 40, 150, 50};
 
   GameObject& check_object = scene.CreateObject("SystemCheck");
   // The memory size, for a grown-up's debugging: hidden like the debug text.

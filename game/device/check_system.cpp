@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/core/ref_remap.h"
@@ -19,6 +21,8 @@
 namespace grimzel {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kProbeName = "test.txt";
 constexpr const char* kGalleryProbe = "/storage/emulated/0/PXQ/test.txt";
@@ -52,24 +56,39 @@ void CheckSystem::UseMesh(const std::shared_ptr<gz::Mesh>& mesh) {
   } else if (renderer.sharedMesh() != mesh) {
     renderer.SetSharedMesh(mesh);
   }
-  HeadMesh = renderer.sharedMesh() ? renderer.sharedMesh()->name : std::string();
+  const std::shared_ptr<gz::Mesh>& now = renderer.sharedMesh();
+  HeadMesh = !now ? "" : now == Low_poly ? "Low_poly" : now == High_poly ? "High_poly" : now->name;
 }
 
 bool CheckSystem::ProbeStorage() {
   const std::string local = gz::DataFolder() + "/" + kProbeName;
-  if (!gz::Files::WriteAtomic(local, "test")) {
-    gz::Log::Info("Quit");
-    return false;
+  const std::string gallery = gz::ResolveGamePath(kGalleryProbe);
+  std::string failure;
+  if (gallery.empty()) {
+    failure = "the gallery path is refused";
+  } else if (!gz::Files::WriteAtomic(local, "test", &failure)) {
+    failure = "the data folder refused the file: " + failure;
+  } else {
+    // Checked quietly here rather than through the file helpers, which log a refusal as an
+    // error: a missing or locked gallery is a state of the device, not a fault of the game.
+    std::error_code ec;
+    fs::remove(gallery, ec);
+    fs::rename(local, gallery, ec);
+    if (ec == std::errc::cross_device_link) {
+      // The data folder and the gallery are often on different file systems on a desktop.
+      ec.clear();
+      if (fs::copy_file(local, gallery, fs::copy_options::overwrite_existing, ec)) fs::remove(local, ec);
+    }
+    if (ec) {
+      failure = "the gallery folder did not take a file (" + ec.message() + ")";
+    } else if (!fs::remove(gallery, ec) || ec) {
+      failure = "the gallery folder kept the probe file (" + (ec ? ec.message() : std::string("gone already")) + ")";
+    }
   }
-  if (gz::Files::Exists(kGalleryProbe)) gz::Files::Delete(kGalleryProbe);
-  // Files::Move copies when the data folder and the gallery are on different file systems, as
-  // they often are on a desktop; a bare rename would fail there and report a good gallery as bad.
-  const bool moved = gz::Files::Move(local, kGalleryProbe);
-  if (!moved || !gz::Files::Delete(kGalleryProbe)) {
-    gz::Log::Info("Quit");
-    return false;
-  }
-  return true;
+  if (failure.empty()) return true;
+  gz::Log::Info("Quit");
+  gz::Log::Warning("Storage check: " + failure + "; pictures may not reach the gallery.");
+  return false;
 }
 
 bool CheckSystem::ReadRate(const std::string& text, float& rate) {

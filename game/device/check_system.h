@@ -44,7 +44,7 @@ class CheckSystem : public gz::Behaviour {
   gz::Ref<gz::SkinnedMeshRenderer> Bramko_mesh;
   std::shared_ptr<gz::Mesh> Low_poly;
   std::shared_ptr<gz::Mesh> High_poly;
-  std::string HeadMesh;  // the name of the head mesh in use, for the dump and the log
+  std::string HeadMesh;  // which head mesh is in use ("High_poly", "Low_poly"), for the dump
   GZ_FIELDS(Sc_ShowFps, test, Bramko_mesh, HeadMesh)
 
   // The capability check: frame rate, head mesh, storage probe.
