@@ -239,6 +239,9 @@ class Device {
   Texture CreateTexture(const Image& image, const TextureDef& def = {});
   // Uploads `rect` of `image` (the texture's full CPU copy, the same size) into the texture.
   bool UpdateTexture(Texture& texture, const Image& image, const PixelRect& rect);
+  // Uploads all of `image` into the texture with its corner at (x, y): a picture packed into a
+  // shared page. False when it does not fit or the formats differ.
+  bool UpdateTextureAt(Texture& texture, const Image& image, int x, int y);
   // Uploads all of `image`, re-allocating when its size or format changed (a glyph atlas that grew).
   bool ReplaceTexture(Texture& texture, const Image& image);
   void BindTexture(const Texture& texture, int unit);

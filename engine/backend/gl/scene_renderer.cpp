@@ -257,8 +257,12 @@ void SceneRenderer::PrepareUiAndText(World& world, detail::FrameDraw& frame) {
   // Second pass: the geometry.
   detail::UiBatchBuilder& ui = *ui_;
   ui.Clear();
-  const auto texture_of = [this](const UiDrawList& list, size_t command) {
-    return gpu_->TextureFor(list.commands[command].texture);
+  const auto texture_of = [this](const UiDrawList& list, size_t command, bool in_unit_square) {
+    const std::shared_ptr<gz::Texture>& texture = list.commands[command].texture;
+    detail::IconPlace place;
+    if (in_unit_square && texture && gpu_->IconFor(texture, place))
+      return detail::UiTextureRef{.id = place.page, .offset = place.offset, .scale = place.scale};
+    return detail::UiTextureRef{.id = gpu_->TextureFor(texture)};
   };
   const auto atlas_page = [this](int page) { return gpu_->AtlasPage(page); };
   // Without fonts there is nothing to lay text out with; text commands are then skipped.

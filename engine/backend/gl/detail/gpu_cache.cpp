@@ -242,6 +242,18 @@ void GpuCache::SyncAtlas(GlyphAtlas& atlas) {
   }
 }
 
+bool GpuCache::IconFor(const std::shared_ptr<gz::Texture>& texture, IconPlace& out) {
+  int uploads = 0;
+  int64_t bytes = 0;
+  const bool placed = icons_.Place(texture, out, &uploads, &bytes);
+  if (uploads) state_.ForgetActiveTexture();
+  if (stats_) {
+    stats_->texture_uploads += uploads;
+    stats_->texture_upload_bytes += bytes;
+  }
+  return placed;
+}
+
 GLuint GpuCache::AtlasPage(int page) const {
   if (page < 0 || page >= static_cast<int>(atlas_pages_.size())) return 0;
   return atlas_pages_[static_cast<size_t>(page)].gl.Id();
@@ -278,6 +290,7 @@ void GpuCache::Release(bool context_lost) {
   poses_.clear();
   textures_.clear();
   atlas_pages_.clear();
+  icons_.Release(context_lost);
   white_ = gl::Texture();
   particle_ = gl::Texture();
   state_.ForgetAll();

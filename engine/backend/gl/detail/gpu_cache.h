@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/gl/detail/icon_atlas.h"
 #include "engine/backend/gl/detail/state_cache.h"
 #include "engine/backend/gl/gl_device.h"
 #include "engine/backend/gl/render_stats.h"
@@ -41,7 +42,10 @@ class GpuCache {
   GpuCache(Device& device, StateCache& state) : device_(device), state_(state) {}
 
   void SetStats(RenderStats* stats) { stats_ = stats; }
-  void BeginFrame(int64_t frame) { frame_ = frame; }
+  void BeginFrame(int64_t frame) {
+    frame_ = frame;
+    icons_.BeginFrame();
+  }
 
   // ---- Geometry ------------------------------------------------------------------------
   GpuGeometry MeshFor(const std::shared_ptr<Mesh>& mesh);
@@ -57,6 +61,10 @@ class GpuCache {
   // The atlas's pages brought up to date (call once all of a frame's text is laid out).
   void SyncAtlas(GlyphAtlas& atlas);
   GLuint AtlasPage(int page) const;
+  // A small UI picture's place in the shared icon pages (icon_atlas.h); false when it keeps a
+  // texture of its own.
+  bool IconFor(const std::shared_ptr<gz::Texture>& texture, IconPlace& out);
+  int IconPageCount() const { return icons_.PageCount(); }
 
   // ---- Lifetime ------------------------------------------------------------------------
   // Drops copies whose source is gone or that were not used for `unused_frames` frames.
@@ -113,6 +121,7 @@ class GpuCache {
   std::vector<GpuAtlasPage> atlas_pages_;
   int atlas_clear_count_ = -1;
   gl::Texture white_, particle_;
+  IconAtlas icons_{device_};
   std::vector<std::byte> scratch_;
 };
 

@@ -101,14 +101,20 @@ void UiBatchBuilder::AddList(const UiDrawList& list, TextLayoutCache* layouts, c
     if (hi >= list.vertices.size()) continue;
     // The UI blends by straight alpha, and every kind's alpha is the vertex colour's times the
     // texel's: a command whose vertices are all clear (a faded-out panel) changes no pixel.
-    bool visible = false;
-    for (uint32_t v = lo; v <= hi && !visible; ++v) visible = ToByte(list.vertices[v].color.a) > 0;
+    bool visible = false, in_unit_square = true;
+    for (uint32_t v = lo; v <= hi; ++v) {
+      const UiVertex& src = list.vertices[v];
+      visible = visible || ToByte(src.color.a) > 0;
+      in_unit_square = in_unit_square && src.uv.x >= 0.0f && src.uv.x <= 1.0f && src.uv.y >= 0.0f && src.uv.y <= 1.0f;
+    }
     if (!visible) continue;
-    const int slot = SlotFor(texture_of(list, c));
+    const UiTextureRef texture = texture_of(list, c, in_unit_square);
+    const int slot = SlotFor(texture.id);
     const auto base = static_cast<uint32_t>(vertices_.size());
     for (uint32_t v = lo; v <= hi; ++v) {
       const UiVertex& src = list.vertices[v];
-      vertices_.push_back(MakeVertex(src.position, src.uv, src.color, slot, kUiKindImage));
+      const Vec2 uv{texture.offset.x + src.uv.x * texture.scale.x, texture.offset.y + src.uv.y * texture.scale.y};
+      vertices_.push_back(MakeVertex(src.position, uv, src.color, slot, kUiKindImage));
     }
     for (uint32_t i = cmd.firstIndex; i < end; ++i) indices_.push_back(base + (list.indices[i] - lo));
     batches_.back().index_count += end - cmd.firstIndex;

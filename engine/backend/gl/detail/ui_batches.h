@@ -52,10 +52,20 @@ struct UiPass {
   size_t batch_count = 0;
 };
 
+// The texture a command draws with, and where its picture lies in it: uv' = offset + uv * scale
+// (a picture packed into a shared page; the whole texture otherwise).
+struct UiTextureRef {
+  GLuint id = 0;
+  Vec2 offset{0, 0};
+  Vec2 scale{1, 1};
+};
+
 class UiBatchBuilder {
  public:
-  // Where textures come from: a media texture (null: white) to its GL name, and atlas pages.
-  using TextureLookup = std::function<GLuint(const UiDrawList&, size_t command)>;
+  // Where textures come from: a media texture (null: white) to its GL texture, and atlas pages.
+  // `in_unit_square`: every texture coordinate of the command lies in [0, 1], so a picture
+  // packed with a border samples there as its own clamped texture would.
+  using TextureLookup = std::function<UiTextureRef(const UiDrawList&, size_t command, bool in_unit_square)>;
   using AtlasLookup = std::function<GLuint(int page)>;
 
   void Clear();
