@@ -19,9 +19,9 @@ FaceLayout ComputeFaceLayout(const CharacterDef& c, const HeadShape& shape) {
     EarLayout& ear = f.ears[i];
     ear.join = models::EarJoin(shape, c.ears, i == 0 ? models::Side::Left : models::Side::Right);
     // The ear rolls by the handle's aim from the join, so the nearer the handle, the more a drag
-    // through its box turns the ear: here about 22 degrees each way, where it read as a twitch at
-    // twice the distance. It stays in front of the ear's root, where a finger finds it.
-    ear.handle = ear.join + Vec3{side * 0.08f, 0.0f, -0.16f};
+    // through its box turns the ear: here about 18 degrees each way, where it read as a twitch at
+    // twice the distance. Nearer still, the handle would sink into the head out of sight.
+    ear.handle = ear.join + Vec3{side * 0.18f, 0.0f, -0.15f};
   }
   f.mouth = shape.FacePoint({0.0f, c.mouth.y - 0.5f * c.mouth.open});
   f.mouth_handle = shape.FacePoint({0.0f, c.mouth.y - c.mouth.open - 0.3f}, 0.22f);
