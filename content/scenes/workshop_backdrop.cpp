@@ -130,7 +130,7 @@ void BuildBehindCharacter(gz::Scene& scene, GameManagerScript& manager, Backgrou
 
   gz::GameObject& live = cover("SelfieCamera", 4.0f / 3.0f);
   auto& raw = live.AddComponent<gz::RawImage>();
-  raw.color = gz::Color::Black();
+  raw.color = gz::Color::White();
   raw.raycastTarget = false;
   live.SetActive(false);
   auto& selfie = holder.AddComponent<BackgroundCamera>();

@@ -82,7 +82,7 @@ void BuildCameraRig(gz::Scene& scene, GameManagerScript& manager, MenusAnimation
 void BuildPermissionPanel(gz::Scene& scene, ui::UiBuilder& b, const PoseUiDef& def, gz::RectTransform& pose_tray) {
   MenusAnimationsManager& nav = *def.navigator;
   // It covers the selfie button while neither permission is held, so the selfie starts by asking.
-  gz::Button& cover = b.RoundButton(pose_tray.gameObject(), "PermissionButton", {0.5f, 0.5f}, {-300, 250},
+  gz::Button& cover = b.RoundButton(pose_tray.gameObject(), "PermissionButton", {0.5f, 0.5f}, {-300, 330},
                                        kButton, kPhoto, U'\U0001F4F8');
   nav.hideButtonPictureCamera = &cover;
 
@@ -171,12 +171,19 @@ void BuildPoseUi(gz::Scene& scene, ui::UiBuilder& b, const PoseUiDef& def) {
   EnsureEditorPanel(scene, b, def);
   BuildShareButton(b, def);
 
-  // ---- The background blind's cord top left, the poses below.
-  const ui::UiBuilder::Pull bg_pull = b.PullHandle("PoseBackground", {0, 1}, {320, -250}, kPose, U'\U0001F5BC');
+  // ---- The background blind's cord top left, the poses below. They live in the pose panel,
+  // which a capture hides, so neither the editor nor its pictures show them; stretched over the
+  // canvas, it gives them the canvas's edges to anchor to.
+  gz::RectTransform& pose_panel = *gz::RectTransform::Of(*manager.NewPosePanel);
+  pose_panel.SetAnchors({0, 0}, {1, 1});
+  pose_panel.SetSizeDelta({0, 0});
+  pose_panel.SetAnchoredPosition({0, 0});
+  ui::UiBuilder pb(scene, pose_panel.gameObject());
+  const ui::UiBuilder::Pull bg_pull = pb.PullHandle("PoseBackground", {0, 1}, {320, -250}, kPose, U'\U0001F5BC');
   nav.RT_Pose_Background = bg_pull.rect;
   nav.PullReferenceBackground = bg_pull.grab;
   nav.Animator_Pose_Background = bg_pull.animator;
-  gz::RectTransform& tray = b.Tray("PoseTable", {0.5f, 0}, {0, 170}, {820, 220});
+  gz::RectTransform& tray = pb.Tray("PoseTable", {0.5f, 0}, {0, 170}, {820, 220});
   nav.RT_Pose_Table = &tray;
   const char32_t kPoses[] = {U'\U0001F57A', U'\U0001F483', U'\U0001F938'};
   gz::Ref<gz::Animator>* pose_animators[] = {&nav.Animator_Pose_Ratio1, &nav.Animator_Pose_Ratio2,
@@ -188,25 +195,22 @@ void BuildPoseUi(gz::Scene& scene, ui::UiBuilder& b, const PoseUiDef& def) {
     *pose_animators[i] = &b.Animate(pose.gameObject(), ui::ToolController());
     pose.onClick.AddListener([n] { n->NextPose(); });
   }
-  gz::Button& selfie_close = b.RoundButton(*def.canvas, "CloseSelfieButton", {0.5f, 0}, {0, 420}, kSmall, kPose,
+  gz::Button& selfie_close = b.RoundButton(pose_panel.gameObject(), "CloseSelfieButton", {0.5f, 0}, {0, 420}, kSmall, kPose,
                                            U'\u2716');
   selfie_close.gameObject().SetActive(false);
   nav.Bu_CloseSelfieButton = &selfie_close;
   selfie_close.onClick.AddListener([n] { n->CSelfie(); });
-
-  // The pose tools live in the pose panel, which a capture hides, so neither the editor nor its
-  // pictures show them. Stretched over the canvas, it leaves their anchored places as they are.
-  gz::RectTransform& pose_panel = *gz::RectTransform::Of(*manager.NewPosePanel);
-  pose_panel.SetAnchors({0, 0}, {1, 1});
-  pose_panel.SetSizeDelta({0, 0});
-  pose_panel.SetAnchoredPosition({0, 0});
-  for (GameObject* tool : {&bg_pull.rect->gameObject(), &tray.gameObject(), &selfie_close.gameObject()})
-    tool->transform().SetParent(&pose_panel.transform(), false);
+  {
+    // The way out shows only while there is a selfie to leave.
+    const gz::Ref<GameObject> close(&selfie_close.gameObject());
+    nav.OpenSelfie.AddListener([close] { close->SetActive(true); });
+    nav.CloseSelfie.AddListener([close] { close->SetActive(false); });
+  }
 
   // ---- Above the pose tray: the selfie on the left, the camera on the right.
-  gz::Button& selfie = b.RoundButton(tray.gameObject(), "SelfieButton", {0.5f, 0.5f}, {-300, 250}, kButton,
+  gz::Button& selfie = b.RoundButton(tray.gameObject(), "SelfieButton", {0.5f, 0.5f}, {-300, 330}, kButton,
                                         kPose, U'\U0001F933');
-  gz::Button& camera = b.RoundButton(tray.gameObject(), "CaptureButton", {0.5f, 0.5f}, {300, 250}, kButton,
+  gz::Button& camera = b.RoundButton(tray.gameObject(), "CaptureButton", {0.5f, 0.5f}, {300, 330}, kButton,
                                         kPhoto, U'\U0001F4F7');
   BuildPermissionPanel(scene, b, def, tray);
 

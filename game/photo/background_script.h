@@ -1,8 +1,8 @@
 #pragma once
 // BackgroundScript: the pose workshop's backgrounds. A pull of the background handle steps to
-// the next picture, shown both on the UI image and on the 3D backdrop's material.
-//
-// FIXME: the live front-camera picture of the selfie screen comes with the selfie camera.
+// the next picture, shown both on the UI image and on the 3D backdrop's material. The UI image
+// stands behind the character (see BackgroundCamera) and shows only while a capture is taken
+// outside the selfie, in place of the 3D backdrop it hides.
 
 #include <memory>
 #include <vector>
