@@ -38,4 +38,9 @@ std::shared_ptr<gz::Material> Glow(std::string name, gz::Color tint) {
   return m;
 }
 
+std::shared_ptr<gz::Material> Hair(std::string name, gz::Color color,
+                                   std::shared_ptr<gz::Texture> texture) {
+  return Toon(std::move(name), color, std::move(texture));
+}
+
 }  // namespace grimzel::models

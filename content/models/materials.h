@@ -28,5 +28,9 @@ std::shared_ptr<gz::Material> ToonOwnRim(std::string name, gz::Color part_color)
 std::shared_ptr<gz::Material> Flat(std::string name, gz::Color color = gz::Color::White(),
                                    std::shared_ptr<gz::Texture> texture = nullptr);
 std::shared_ptr<gz::Material> Glow(std::string name, gz::Color tint);
+// Toon for hair: the hair meshes are pale, so the material's colour (and texture, along each
+// strand from root to tip) is the hair's colour whatever the style.
+std::shared_ptr<gz::Material> Hair(std::string name, gz::Color color,
+                                   std::shared_ptr<gz::Texture> texture = nullptr);
 
 }  // namespace grimzel::models

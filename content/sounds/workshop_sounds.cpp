@@ -1,6 +1,7 @@
 // The tools of the four workshops: the makeup lamp, the sponge and brushes, painting and
 // erasing, the shower, the face reset, and the two pulls of the pose and grimace workshops.
 
+#include "content/models/bubble_model.h"
 #include "content/sounds/detail/sound_groups.h"
 #include "game/sound/sound_event_paths.h"
 
@@ -185,6 +186,24 @@ void AddHairAndGrimaceSounds(gz::SoundBank& bank) {
             .smoothing = 0.35f,
             .drives = {{.drive = Drive::Volume, .at_min = 1, .at_max = 0},
                        {.drive = Drive::Cutoff, .layer = 0, .at_min = 0, .at_max = -1.5f}}}},
+  });
+
+  // A foam bubble bursting: a soft, round "plop" that rises, with a tiny wet tick on top.
+  bank.Add({
+      .path = std::string(models::kBubblePopEvent),
+      .layers = {{.wave = Wave::Sine,
+                  .pitch = 520.0f,
+                  .gain = 0.3f,
+                  .length = 0.07f,
+                  .envelope = Pluck(0.05f, 0.04f),
+                  .glide = {.semitones = 9.0f, .time = 0.06f}},
+                 {.wave = Wave::Sine,
+                  .pitch = 1400.0f,
+                  .gain = 0.06f,
+                  .start = 0.01f,
+                  .length = 0.02f,
+                  .envelope = Pluck(0.015f, 0.02f)}},
+      .volume = 1.0f,
   });
 
   // The face put back to neutral: a "whoop" up and a happy "ding".

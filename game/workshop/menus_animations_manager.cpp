@@ -83,9 +83,11 @@ bool MenusAnimationsManager::PermissionsMissing() const {
 void MenusAnimationsManager::Update() {
   if (!started_) return;  // the start met a missing reference; it is logged once, not per frame
   hideButtonPictureCamera->gameObject().SetActive(PermissionsMissing());
+  ReleaseExpiredSpheres();
   if (!B_CanSwipe) return;
   SwipeDetection();
   PullChecks();
+  ShowerChecks();
 }
 
 // ---- Swipe --------------------------------------------------------------------------------------

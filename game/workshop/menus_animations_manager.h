@@ -13,8 +13,8 @@
 //   destination; the lamp off; initialisation cleared.
 // A navigator whose scene manager is not set (a bare test scene) logs it once and stays inert.
 //
-// Per frame: the permission button; then, while B_CanSwipe: the swipe, then the pulls' press
-// and release checks.
+// Per frame: the permission button; wash spheres whose second is up go back to their pool;
+// then, while B_CanSwipe: the swipe, the pulls' press and release checks, then the shower's.
 //
 // Swipe, by the primary pointer (B_StopSwipe clear):
 //   frame | pointer   | what happens
@@ -38,6 +38,7 @@
 #include "engine/core/routine.h"
 #include "engine/math/color.h"
 #include "engine/math/vec.h"
+#include "engine/media/object_pool.h"
 #include "engine/ui/ui_event.h"
 
 namespace gz {
@@ -185,6 +186,19 @@ class MenusAnimationsManager : public gz::Behaviour {
   bool pullStarted() const { return PullStarted; }
   bool pullStartedBackground() const { return PullStartedBackground; }
 
+  // ---- Shower (menus_animations_shower.cpp) -------------------------------------------------
+  void ShowerInitialized();
+  gz::Routine ShowerFollowFinger();
+  // The sphere goes back to its pool 1 s after it was emitted.
+  void DestroyShowerSphere(gz::GameObject& SS);
+  void BlendUpdate();
+  void ShowerEnd();
+  void WaitForFxToStop();
+  void CheckCleaningReaction();
+  bool showerStarted() const { return B_ShowerStarted; }
+  // The shower is held, or its water is still thinning or settling: the eyes are its to open.
+  bool ShowerHoldsEyes() const;
+
   // ---- Life cycle ---------------------------------------------------------------------------
   void Start() override;
   void Update() override;
@@ -227,6 +241,20 @@ class MenusAnimationsManager : public gz::Behaviour {
   bool PullStarted = false, PullStartedBackground = false;
   bool B_ShowerStarted = false;
   float F_FxTimer = 0.0f;
+  // Shower (menus_animations_shower.cpp): wash spheres come from a fixed pool, made at the first
+  // press, and each goes back when its second is up (a ring in emission order).
+  void ShowerChecks();
+  void ReleaseShower();
+  void EmitWashSphere();
+  void ReleaseExpiredSpheres();
+  static constexpr int kWashSpheres = 32;
+  gz::ObjectPool washSpheres_;
+  struct LiveSphere {
+    gz::Ref<gz::GameObject> sphere;
+    double until = 0.0;
+  };
+  std::array<LiveSphere, kWashSpheres> liveSpheres_{};
+  int liveFirst_ = 0, liveCount_ = 0;
   bool initialisation = true;
   bool started_ = false;  // the start ran to its end; until then the update stays out
 };

@@ -229,6 +229,9 @@ void MenusAnimationsManager::OHair() {
 }
 
 void MenusAnimationsManager::CHair() {
+  // A shower still held when the workshop closes lets go as a release would: the water thins
+  // and stops, and the eyes reopen, instead of running on in another workshop.
+  if (B_ShowerStarted) ReleaseShower();
   Animator_Hair_Shower->SetTrigger("React");
   Sc_GameManager->Sc_HairSystem->DestroyBubbles();
 }

@@ -1,0 +1,118 @@
+#include "content/models/shower_model.h"
+
+#include <cmath>
+
+#include "content/layers.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/image/image.h"
+#include "engine/math/mathf.h"
+#include "engine/math/quat.h"
+#include "engine/media/particle_system.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/physics/sphere_collider.h"
+
+namespace grimzel::models {
+
+namespace {
+
+std::shared_ptr<gz::Material> ParticleMaterial(const char* name, gz::ShaderKind kind, std::shared_ptr<gz::Texture2D> dot) {
+  auto m = std::make_shared<gz::Material>(kind, name);
+  m->SetColor("_TintColor", gz::Color::White());
+  m->SetMainTexture(std::move(dot));
+  return m;
+}
+
+}  // namespace
+
+std::shared_ptr<gz::Texture2D> SoftDotTexture(int size, float hardness) {
+  gz::Image img(size, size, gz::PixelFormat::RGBA8);
+  const float r = size * 0.5f;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
+      // Crisp discs keep a one-texel edge; soft ones fade from `hardness` of the radius out.
+      const float edge = gz::Clamp01((1.0f - d) * r);
+      const float fade = hardness >= 1.0f ? 1.0f : gz::Clamp01((1.0f - d) / (1.0f - hardness));
+      img.SetPixel(x, y, gz::Color(1, 1, 1, edge * fade));
+    }
+  return std::make_shared<gz::Texture2D>(std::move(img), "Dot");
+}
+
+Water BuildShowerWater(gz::Scene& scene) {
+  Water w;
+  gz::GameObject& root = scene.CreateObject("ShowerWater");
+  // Down and in towards the head, which hangs left of the shower and a little behind it.
+  root.transform().SetRotation(gz::Quat::LookRotation(gz::Vec3{-0.85f, -0.15f, 0.5f}.Normalized()));
+  w.root = &root;
+  const auto water = ParticleMaterial("Water", gz::ShaderKind::TintedTransparent, SoftDotTexture(32, 0.3f));
+  struct Fx {
+    const char* name;
+    int rate;
+    gz::ParticleSystemDef def;
+  };
+  const Fx fxs[] = {
+      {"WaterJet", 220,
+       {.max_particles = 320, .play_on_awake = false, .start_lifetime = {0.7f, 0.9f}, .start_speed = {3.8f, 4.6f},
+        .start_size = {0.1f, 0.16f}, .start_color = gz::Color(0.72f, 0.9f, 1.0f, 0.85f),
+        .end_color_factor = gz::Color(1, 1, 1, 0.3f), .gravity_modifier = 0.45f, .rate_over_time = 0,
+        .shape = {.angle = 9.0f, .radius = 0.12f}, .seed = 11}},
+      {"WaterDrops", 40,
+       {.max_particles = 80, .play_on_awake = false, .start_lifetime = {0.8f, 1.1f}, .start_speed = {2.2f, 3.4f},
+        .start_size = {0.12f, 0.2f}, .start_color = gz::Color(0.82f, 0.95f, 1.0f, 0.7f),
+        .end_color_factor = gz::Color(1, 1, 1, 0.0f), .gravity_modifier = 0.8f, .rate_over_time = 0,
+        .shape = {.angle = 18.0f, .radius = 0.18f}, .seed = 12}},
+  };
+  for (const Fx& fx : fxs) {
+    // The first effect sits on the root, so the jet's forward is the root's; the drops hang under it.
+    gz::GameObject& g = w.effects.empty() ? root : scene.CreateObject(fx.name, &root);
+    auto& ps = g.AddComponent<gz::ParticleSystem>(fx.def);
+    ps.SetSharedMaterial(water);
+    w.effects.emplace_back(&ps);
+    w.full_rates.push_back(fx.rate);
+  }
+  return w;
+}
+
+gz::GameObject* BuildWashSphereTemplate(gz::Scene& scene) {
+  gz::GameObject& sphere = scene.CreateObject("ShowerSphere");
+  sphere.SetLayer(layers::kBubbles);
+  auto& body = sphere.AddComponent<gz::Rigidbody>();
+  body.mass = 1.0f;
+  body.useGravity = true;
+  sphere.AddComponent<gz::SphereCollider>(0.6f).isTrigger = true;
+  sphere.SetActive(false);
+  return &sphere;
+}
+
+Splash BuildBottleSplash(gz::Scene& scene, gz::GameObject& canvas) {
+  // In the canvas's world (the UI camera shows 10 units of height): drops a few bottle widths
+  // across that shoot up and rain back.
+  gz::GameObject& g = scene.CreateObject("BottleFx", &canvas);
+  g.SetLayer(layers::kUI);
+  g.transform().SetRotation(gz::Quat::LookRotation({0, 1, 0}, {0, 0, 1}));
+  auto material = ParticleMaterial("BottleFx", gz::ShaderKind::TintedTransparent, SoftDotTexture(32, 0.6f));
+  auto& ps = g.AddComponent<gz::ParticleSystem>(gz::ParticleSystemDef{
+      .max_particles = 40, .duration = 1.0f, .looping = false, .play_on_awake = false,
+      .start_lifetime = {0.5f, 0.8f}, .start_speed = {1.2f, 2.2f}, .start_size = {0.08f, 0.16f},
+      .end_color_factor = gz::Color(1, 1, 1, 0), .end_size_factor = 0.5f, .gravity_modifier = 0.5f,
+      .rate_over_time = 0, .bursts = {{.time = 0, .count = 24}}, .shape = {.angle = 35, .radius = 0.05f}, .seed = 5});
+  ps.SetSharedMaterial(material);
+  return {.object = &g, .material = material, .particles = &ps};
+}
+
+gz::ParticleSystem* BuildCleanSparkle(gz::Scene& scene, gz::GameObject& head, float head_radius) {
+  gz::GameObject& g = scene.CreateObject("StarCleaning", &head);
+  g.transform().SetLocalPosition({0, head_radius * 0.9f, -head_radius * 0.3f});
+  g.transform().SetLocalRotation(gz::Quat::LookRotation({0, 1, 0}, {0, 0, 1}));
+  auto& ps = g.AddComponent<gz::ParticleSystem>(gz::ParticleSystemDef{
+      .max_particles = 80, .duration = 1.2f, .looping = false, .play_on_awake = false,
+      .start_lifetime = {0.8f, 1.4f}, .start_speed = {0.6f, 1.6f}, .start_size = {0.1f, 0.22f},
+      .start_color = gz::Color::Hex(0xFFF3A0), .end_color_factor = gz::Color(1, 1, 1, 0),
+      .gravity_modifier = 0.05f, .rate_over_time = 20, .bursts = {{.time = 0, .count = 30}},
+      .shape = {.angle = 70, .radius = head_radius * 0.6f}, .seed = 9});
+  ps.SetSharedMaterial(ParticleMaterial("Sparkle", gz::ShaderKind::Additive, SoftDotTexture(32, 0.2f)));
+  return &ps;
+}
+
+}  // namespace grimzel::models
