@@ -172,7 +172,9 @@ CharacterParts BuildCharacter(gz::Scene& s, const CharacterDef& c, const HeadSha
   // The canvas starts from the face's picture (the material's texture) and shows through it.
   // It takes that picture at Awake, so it is made 1 x 1 until then rather than as a blank
   // full-size canvas that would only be filled and thrown away.
-  head.AddComponent<gz::Paintable>(gz::PaintableDef{.width = 1, .height = 1});
+  // A firm brush edge: a slow stroke of the small brush stays one line where the chin squeezes
+  // the picture.
+  head.AddComponent<gz::Paintable>(gz::PaintableDef{.width = 1, .height = 1, .hardness = 0.8f});
 
   // Face parts made in the head's space sit at its origin.
   const auto features = models::Toon("Features");
