@@ -10,11 +10,11 @@
 #include <memory>
 
 #include "content/characters/bramko.h"
+#include "content/characters/character_list.h"
 #include "content/models/face_picture.h"
 #include "content/models/head_model.h"
 #include "content/models/head_shape.h"
 #include "content/models/workshop_props.h"
-#include "content/scenes/bramko_scene.h"
 #include "content/scenes/scene_list.h"
 #include "content/sounds/sound_list.h"
 #include "engine/audio/audio_system.h"
@@ -26,7 +26,11 @@ namespace {
 
 using grimzel::Bramko;
 
+// The argument picks the character, in selection order (0 bramko ... 5 ulmara).
 void BM_WorkshopSceneOpened(benchmark::State& state) {
+  const grimzel::CharacterDef& character =
+      *grimzel::AllCharacters()[static_cast<size_t>(state.range(0))];
+  state.SetLabel(character.id);
   const auto dir = std::filesystem::temp_directory_path() / "grimzel_bench_content";
   std::filesystem::create_directories(dir);
   setenv("GRIMZEL_DATA_DIR", dir.c_str(), 1);
@@ -39,8 +43,8 @@ void BM_WorkshopSceneOpened(benchmark::State& state) {
     grimzel::RegisterSounds(world->GetSystem<gz::AudioSystem>().Engine().Bank());
     grimzel::CreatePersistentObjects(*world);
     state.ResumeTiming();
-    if (!world->OpenScene(grimzel::kBramkoSceneName)) {
-      state.SkipWithError("the bramko scene did not open");
+    if (!world->OpenScene(character.name)) {
+      state.SkipWithError("the workshop scene did not open");
       break;
     }
     state.PauseTiming();
@@ -49,7 +53,10 @@ void BM_WorkshopSceneOpened(benchmark::State& state) {
   }
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_WorkshopSceneOpened)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkshopSceneOpened)
+    ->DenseRange(0, static_cast<int>(grimzel::AllCharacters().size()) - 1)
+    ->ArgName("character")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FacePicture(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
@@ -66,6 +73,13 @@ void BM_HeadMesh(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(grimzel::models::MakeHeadMesh(shape));
 }
 BENCHMARK(BM_HeadMesh)->Unit(benchmark::kMillisecond);
+
+void BM_LightHeadMesh(benchmark::State& state) {
+  const grimzel::HeadShape shape(Bramko().head);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(grimzel::models::MakeHeadMesh(shape, grimzel::models::kLightHead));
+}
+BENCHMARK(BM_LightHeadMesh)->Unit(benchmark::kMillisecond);
 
 void BM_BackdropPicture(benchmark::State& state) {
   for (auto _ : state)

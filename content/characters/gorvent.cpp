@@ -24,7 +24,7 @@ const CharacterDef& Gorvent() {
     p.lid = {0.68f, 0.84f, 0.55f};
     p.blush = {0.98f, 0.66f, 0.56f};
     p.iris = {0.86f, 0.56f, 0.12f};
-    p.nose = {0.6f, 0.8f, 0.46f};
+    p.nose = {0.52f, 0.76f, 0.4f};
     p.ear_inside = {0.94f, 0.72f, 0.66f};
     p.lips = {0.5f, 0.34f, 0.3f};
     p.brows = {0.12f, 0.22f, 0.48f};
@@ -33,7 +33,7 @@ const CharacterDef& Gorvent() {
     p.collar = {0.98f, 0.92f, 0.62f};
     p.backdrop_top = {0.84f, 0.95f, 0.8f};
     p.backdrop_bottom = {1.0f, 0.97f, 0.84f};
-    c.voice = {.pitch = 0.82f, .brightness = 0.75f};
+    c.voice = {.pitch = 0.86f, .brightness = 0.75f};
     return c;
   }();
   return character;

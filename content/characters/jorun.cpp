@@ -34,7 +34,7 @@ const CharacterDef& Jorun() {
     p.collar = {0.6f, 0.4f, 0.24f};
     p.backdrop_top = {0.8f, 0.92f, 0.9f};
     p.backdrop_bottom = {0.98f, 0.95f, 0.88f};
-    c.voice = {.pitch = 0.7f, .brightness = 0.25f};
+    c.voice = {.pitch = 0.8f, .brightness = 0.25f};
     return c;
   }();
   return character;

@@ -14,6 +14,7 @@
 #include "content/models/materials.h"
 #include "content/models/mouth_model.h"
 #include "content/models/workshop_props.h"
+#include "content/scenes/detail/character_voice.h"
 #include "content/scenes/detail/workshop_parts.h"
 #include "content/scenes/loading_cover.h"
 #include "engine/anim/animation_clip.h"
@@ -329,6 +330,10 @@ class RigBuilder {
 void BuildFaceRig(gz::Scene& scene, const CharacterDef& character, const FaceLayout& layout,
                   const CharacterParts& parts, const Stage& stage) {
   RigBuilder(scene, character, layout, parts, stage).Build();
+  // The manipulation sounds speak in the character's voice.
+  auto& voice = parts.root->AddComponent<CharacterVoice>();
+  voice.Semitones = VoiceSemitones(character.voice);
+  voice.Brightness = character.voice.brightness;
   LoadManager& loader = BuildLoadingCover(scene);
   stage.manager->Sc_LoadManager = &loader;
 }

@@ -2,6 +2,7 @@
 // stops when it is still, so a child hears which part they are pulling.
 
 #include "content/sounds/detail/sound_groups.h"
+#include "content/sounds/sound_list.h"
 #include "game/sound/sound_event_paths.h"
 
 namespace grimzel::detail {
@@ -11,11 +12,36 @@ using gz::kHeld;
 using gz::NoteHz;
 using gz::Wave;
 
+namespace {
+
+// The character's voice on a face sound (sound_list.h): its pitch (unless `pitched` is false) and
+// brightness; the defaults leave the sound as it is made.
+gz::SoundEvent Voiced(gz::SoundEvent event, bool pitched = true) {
+  if (pitched) {
+    event.parameters.push_back(
+        {.name = kVoicePitch,
+         .min = kVoiceLowest,
+         .max = kVoiceHighest,
+         .initial = 0.0f,
+         .drives = {{.drive = gz::Drive::Pitch, .at_min = kVoiceLowest, .at_max = kVoiceHighest}}});
+  }
+  event.parameters.push_back(
+      {.name = kVoiceBrightness,
+       .min = 0.0f,
+       .max = 1.0f,
+       .initial = 0.5f,
+       .drives = {{.drive = gz::Drive::Cutoff, .at_min = -0.5f, .at_max = 0.5f}}});
+  return event;
+}
+
+}  // namespace
+
 void AddFaceSounds(gz::SoundBank& bank) {
   // Ears: a rubber band pulled long, "bwoing" after "bwoing", over a wobbling hum. The band's
   // low D rings through a resonance that sweeps up from the mids, where a small speaker still
-  // plays it; the hum sits an octave up for the same reason.
-  bank.Add({
+  // plays it; the hum sits an octave up for the same reason. The voice only brightens or softens
+  // it: both already ring as low as a small speaker carries.
+  bank.Add(Voiced({
       .path = std::string(sound_events::kEar),
       .layers = {{.wave = Wave::Saw,
                   .pitch = NoteHz("D3"),
@@ -37,10 +63,10 @@ void AddFaceSounds(gz::SoundBank& bank) {
       .loop = true,
       .fade_out = 0.15f,
       .volume = 2.40f,
-  });
+  }, /*pitched=*/false));
 
   // Nose: a squeaky little honk, like pressing a clown's nose, again and again.
-  bank.Add({
+  bank.Add(Voiced({
       .path = std::string(sound_events::kNose),
       .layers = {{.wave = Wave::Square,
                   .pitch = NoteHz("G4"),
@@ -60,10 +86,10 @@ void AddFaceSounds(gz::SoundBank& bank) {
       .loop = true,
       .fade_out = 0.12f,
       .volume = 2.37f,
-  });
+  }));
 
   // Eyelids: quick soft blinks, "blip-blip", light as a feather.
-  bank.Add({
+  bank.Add(Voiced({
       .path = std::string(sound_events::kEyelid),
       .layers = {{.wave = Wave::Sine,
                   .pitch = NoteHz("B5"),
@@ -82,10 +108,10 @@ void AddFaceSounds(gz::SoundBank& bank) {
       .loop = true,
       .fade_out = 0.1f,
       .volume = 3.39f,
-  });
+  }));
 
   // Eyebrows: a cheeky upward "zwip", like a raised eyebrow sounds in a cartoon.
-  bank.Add({
+  bank.Add(Voiced({
       .path = std::string(sound_events::kEyebrow),
       .layers = {{.wave = Wave::Triangle,
                   .pitch = NoteHz("C5"),
@@ -98,10 +124,10 @@ void AddFaceSounds(gz::SoundBank& bank) {
       .loop = true,
       .fade_out = 0.12f,
       .volume = 2.02f,
-  });
+  }));
 
   // Mouth: a big rubbery "wah-wah-wah" that wobbles as the lips stretch.
-  bank.Add({
+  bank.Add(Voiced({
       .path = std::string(sound_events::kMouth),
       .layers = {{.wave = Wave::Saw,
                   .pitch = NoteHz("G3"),
@@ -120,7 +146,7 @@ void AddFaceSounds(gz::SoundBank& bank) {
       .loop = true,
       .fade_out = 0.15f,
       .volume = 1.50f,
-  });
+  }));
 }
 
 }  // namespace grimzel::detail

@@ -24,4 +24,13 @@ inline constexpr float kMusicLoudness = -27.0f;
 inline constexpr float kRoomLoudness = -31.0f;
 inline constexpr float kLevelTolerance = 3.0f;
 
+// The face sounds' voice: each workshop tunes them to its character. "VoicePitch" moves every
+// note from kVoiceLowest to kVoiceHighest semitones (lower, the ear's band booms below what a
+// small speaker plays; higher, the voices stand out of the mix); "VoiceBrightness" opens (1) or closes (0) the
+// sounds' filters by half an octave, 0.5 leaving them as made.
+inline constexpr const char* kVoicePitch = "VoicePitch";
+inline constexpr const char* kVoiceBrightness = "VoiceBrightness";
+inline constexpr float kVoiceLowest = -4.0f;
+inline constexpr float kVoiceHighest = 6.0f;
+
 }  // namespace grimzel
