@@ -90,6 +90,53 @@ void AddBobble(MeshBuilder& b, Vec3 centre, Vec3 up, float radius, Color base, C
   }
 }
 
+// A shell of hair lying on the scalp, `thick` off the head, from the crown down to `reach`
+// degrees from the top: `reach` is the least at the front (the fringe above the brows) and
+// grows towards the sides and back.
+void AddCap(MeshBuilder& b, const HeadShape& shape, float thick, float front_reach,
+            float back_reach, Color base, Color top, float sweep = 1.0f) {
+  constexpr int kRings = 14, kSegments = 40;
+  auto reach = [&](float around) {
+    // around 0 is the face (-z); the fringe runs level across the forehead, then falls to
+    // its full length `sweep` of the way round to the back.
+    const float back = 0.5f - 0.5f * std::cos(around);
+    return (front_reach + (back_reach - front_reach) * SmoothStep(0.0f, sweep, back)) *
+           gz::kDeg2Rad;
+  };
+  auto at = [&](float polar, float around) {
+    const Vec3 d{std::sin(polar) * std::sin(around), std::cos(polar),
+                 -std::sin(polar) * std::cos(around)};
+    const Vec3 p = shape.SurfacePoint(d);
+    return p + shape.Normal(p) * thick;
+  };
+  std::vector<std::vector<uint32_t>> rows;
+  for (int i = 1; i <= kRings; ++i) {
+    const float f = static_cast<float>(i) / kRings;
+    std::vector<uint32_t> row;
+    for (int j = 0; j < kSegments; ++j) {
+      const float around = 2.0f * gz::kPi * static_cast<float>(j) / kSegments;
+      // The edge tucks in towards the head, so the shell never shows a rim from inside.
+      const Vec3 p = at(f * reach(around), around);
+      const Vec3 q = i == kRings ? p - shape.Normal(p) * thick : p;
+      row.push_back(b.Add(q, Mix(top, base, f), {f, 0.5f}));
+    }
+    rows.push_back(std::move(row));
+  }
+  const Vec3 crown = at(0.0f, 0.0f);
+  b.Grid(
+      rows,
+      [&](int i, int j) {
+        return b.positions[rows[static_cast<size_t>(i)][static_cast<size_t>(j)]] -
+               shape.SurfacePoint({0, 0.2f, 0});
+      },
+      /*wrap=*/true);
+  const uint32_t pole = b.Add(crown, top, {0.0f, 0.5f});
+  for (int j = 0; j < kSegments; ++j) {
+    const size_t k = static_cast<size_t>((j + 1) % kSegments);
+    b.Triangle(pole, rows.front()[static_cast<size_t>(j)], rows.front()[k], crown);
+  }
+}
+
 struct Tuft {
   Vec3 direction;  // where it grows from, seen from the head's centre
   float height;    // as a fraction of the hair's size
@@ -132,6 +179,50 @@ std::shared_ptr<gz::Mesh> MakeHairMesh(const HeadShape& shape, const HairDef& ha
           },
           base, tip);
     }
+  } else if (hair.style == HairStyle::Spikes) {
+    // Short straight spikes standing out of the crown in two rings round a middle one.
+    const float polar_step = 0.42f;
+    for (int ring = 0; ring < 3; ++ring) {
+      const int count = ring == 0 ? 1 : 5 * ring + 1;
+      for (int k = 0; k < count; ++k) {
+        const float a = 2.0f * gz::kPi * (static_cast<float>(k) + 0.25f * ring) / count;
+        const float polar = polar_step * static_cast<float>(ring);
+        const Vec3 d{std::sin(polar) * std::cos(a), std::cos(polar),
+                     std::sin(polar) * std::sin(a) + 0.15f};
+        const Vec3 scalp = shape.SurfacePoint(d);
+        const Vec3 n = shape.Normal(scalp);
+        const float h = hair.size * (ring == 0 ? 0.95f : 0.8f - 0.12f * ring);
+        const float thick = hair.size * 0.28f;
+        AddTube(
+            b, scalp - n * 0.08f, scalp + n * (0.5f * h), scalp + n * h + Vec3{0, 0.1f * h, 0},
+            [thick](float t) { return thick * std::fmax(0.04f, 1.0f - t); }, base, tip);
+      }
+    }
+  } else if (hair.style == HairStyle::Pigtails) {
+    // A smooth cap parted in the middle and two bunches tied at the sides, each with a bobble.
+    AddCap(b, shape, 0.06f, 38.0f, 100.0f, base, tip);
+    for (int side = -1; side <= 1; side += 2) {
+      const float sx = static_cast<float>(side);
+      const Vec3 tie = shape.SurfacePoint({sx * 0.86f, 0.62f, 0.08f});
+      const Vec3 n = shape.Normal(tie);
+      const float len = hair.size * 2.1f;
+      const Vec3 out = (n + Vec3{0, 0.45f, 0}).Normalized();
+      AddTube(
+          b, tie - n * 0.1f, tie + out * (0.6f * len),
+          tie + out * (0.75f * len) + Vec3{0, -0.55f * len, 0},
+          [&](float t) { return hair.size * (0.12f + 0.32f * std::sin(gz::kPi * (0.15f + 0.8f * t))); },
+          base, tip);
+      AddBobble(b, tie + n * 0.08f, n, hair.size * 0.24f, tip, tip);
+    }
+  } else if (hair.style == HairStyle::Bun) {
+    // A cap drawn up into a round bun on the top of the head.
+    AddCap(b, shape, 0.05f, 32.0f, 100.0f, base, tip);
+    const Vec3 top = shape.SurfacePoint({0.0f, 1.0f, 0.12f});
+    AddBobble(b, top + Vec3{0, 0.6f * hair.size, 0}, {0, 1, 0}, 0.75f * hair.size, base, tip);
+  } else if (hair.style == HairStyle::Bob) {
+    // A full bob: a fringe above the brows and the sides falling below the ears.
+    AddCap(b, shape, 0.09f, 36.0f, 125.0f, base, tip, 0.45f);
+    AddCap(b, shape, 0.16f, 28.0f, 80.0f, base, tip);
   } else {
     // Curls: rings of bobbles over the crown.
     const float r = hair.size * 0.32f;
