@@ -20,6 +20,29 @@ PaintCanvas::PaintCanvas(const Image& initial_picture, float hardness) {
   SetInitialPicture(initial_picture);
 }
 
+PaintCanvas::PaintCanvas(const PaintCanvas& other)
+    : pixels_(other.Pixels()), initial_(other.initial_), dirty_(other.dirty_), hardness_(other.hardness_),
+      eraser_(other.eraser_), mask_(other.mask_) {}
+
+PaintCanvas& PaintCanvas::operator=(const PaintCanvas& other) {
+  if (this == &other) return *this;
+  Px() = other.Pixels();
+  initial_ = other.initial_;
+  dirty_ = other.dirty_;
+  hardness_ = other.hardness_;
+  eraser_ = other.eraser_;
+  mask_ = other.mask_;
+  return *this;
+}
+
+Image PaintCanvas::TakePixels() { return std::move(Px()); }
+
+void PaintCanvas::PaintIn(Image* store) {
+  if (!store && target_) pixels_ = *target_;
+  if (store) pixels_ = Image();
+  target_ = store;
+}
+
 void PaintCanvas::SetHardness(float hardness) {
   hardness_ = Clamp(hardness, 0.0f, 0.99f);
   mask_.reset();
@@ -28,16 +51,25 @@ void PaintCanvas::SetHardness(float hardness) {
 void PaintCanvas::SetInitialPicture(const Image& picture) {
   if (picture.IsEmpty()) {
     Log::Error("PaintCanvas: the initial picture is empty; using a white 1024x1024 canvas instead");
-    initial_ = Image(1024, 1024, PixelFormat::RGBA8, Color::White());
+    initial_ = std::make_shared<const Image>(1024, 1024, PixelFormat::RGBA8, Color::White());
   } else {
-    initial_ = picture.Converted(PixelFormat::RGBA8);
+    initial_ = std::make_shared<const Image>(picture.Converted(PixelFormat::RGBA8));
   }
   Reset();
 }
 
+void PaintCanvas::SetInitialPicture(std::shared_ptr<const Image> picture) {
+  if (!picture || picture->IsEmpty() || picture->Format() != PixelFormat::RGBA8) {
+    SetInitialPicture(picture ? *picture : Image());
+    return;
+  }
+  initial_ = std::move(picture);
+  Reset();
+}
+
 void PaintCanvas::Reset() {
-  pixels_ = initial_;
-  dirty_ = pixels_.Bounds();
+  Px() = *initial_;  // the one copy: into the buffer already there when the size is the same
+  dirty_ = Px().Bounds();
 }
 
 bool PaintCanvas::Stamp(Vec2 uv, Color color, float radius_pixels) {
@@ -52,7 +84,8 @@ bool PaintCanvas::Stamp(Vec2 uv, Color color, float radius_pixels) {
   if (std::fabs(fx) > 1e7f || std::fabs(fy) > 1e7f) return false;
   const int cx = static_cast<int>(fx), cy = static_cast<int>(fy);
   const PixelRect square{cx - m.half, cy - m.half, m.size, m.size};
-  const PixelRect clip = PixelRect::Intersection(square, pixels_.Bounds());
+  Image& pixels = Px();
+  const PixelRect clip = PixelRect::Intersection(square, pixels.Bounds());
   if (clip.IsEmpty()) return false;
 
   const int strength = static_cast<int>(std::lround(Clamp01(color.a) * 256.0f));
@@ -78,8 +111,8 @@ bool PaintCanvas::Stamp(Vec2 uv, Color color, float radius_pixels) {
     const int mx1 = std::min(m.span_end[my], clip.Right() - square.x);
     if (mx0 >= mx1) continue;
     const int x0 = square.x + mx0;
-    uint8_t* dst = pixels_.PixelAt(x0, y);
-    const uint8_t* target = eraser_ ? initial_.PixelAt(x0, y) : paint_row_.data() + mx0 * 4;
+    uint8_t* dst = pixels.PixelAt(x0, y);
+    const uint8_t* target = eraser_ ? initial_->PixelAt(x0, y) : paint_row_.data() + mx0 * 4;
     const uint8_t* weights = &m.weights4[(static_cast<size_t>(my) * m.size + mx0) * 4];
     if (strength >= 256) {
       // Soft edge, full-strength core (a copy), soft edge.

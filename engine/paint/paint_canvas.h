@@ -6,6 +6,11 @@
 // The renderer uploads only the changed rectangle: it reads DirtyRect(), uploads that part of
 // Pixels() and calls ClearDirty().
 //
+// A canvas on a mesh would otherwise hold its picture three times (the picture it started from,
+// what is painted, and the texture's copy of that), 4 MB each at 1024 x 1024. So the initial
+// picture is shared with whoever gave it (the material's texture), and the painted pixels can
+// live in the texture's own picture (TakePixels, then PaintIn): one copy in all.
+//
 // Stamping at a ray hit, at a world point seen by a camera or at the nearest surface point comes
 // down to finding a texture coordinate on the mesh and calling Stamp(); that part belongs with the
 // physics queries and the paintable-mesh component.
@@ -35,6 +40,11 @@ class PaintCanvas {
   explicit PaintCanvas(const PaintCanvasDef& def = {});
   // Starts from a picture (any format; the canvas itself is always RGBA8).
   explicit PaintCanvas(const Image& initial_picture, float hardness = 0.5f);
+  // A copy owns its pixels, even when the original paints in someone else's picture.
+  PaintCanvas(const PaintCanvas& other);
+  PaintCanvas& operator=(const PaintCanvas& other);
+  PaintCanvas(PaintCanvas&&) = default;
+  PaintCanvas& operator=(PaintCanvas&&) = default;
 
   // ---- Stamping ------------------------------------------------------------------------
   // Blends `color` (its alpha is the brush strength) through a soft round mask of `radius_pixels`
@@ -54,10 +64,20 @@ class PaintCanvas {
   void Reset();
   // A new initial picture (converted to RGBA8, resized canvases take its size); resets.
   void SetInitialPicture(const Image& picture);
-  const Image& Pixels() const { return pixels_; }
-  const Image& InitialPicture() const { return initial_; }
-  int Width() const { return pixels_.Width(); }
-  int Height() const { return pixels_.Height(); }
+  // The same, sharing an RGBA8 picture instead of copying it (a texture's, kept alive by the
+  // pointer); it must not change while the canvas uses it.
+  void SetInitialPicture(std::shared_ptr<const Image> picture);
+  const Image& Pixels() const { return target_ ? *target_ : pixels_; }
+  const Image& InitialPicture() const { return *initial_; }
+  int Width() const { return Pixels().Width(); }
+  int Height() const { return Pixels().Height(); }
+
+  // ---- Where the pixels live -----------------------------------------------------------
+  // Moves the painted pixels out (to become a texture's picture); follow it with PaintIn.
+  Image TakePixels();
+  // From now on paints in `store`, which holds the canvas's pixels (what TakePixels gave);
+  // null takes a copy of them back. The store must outlive this use.
+  void PaintIn(Image* store);
 
   // ---- Upload --------------------------------------------------------------------------
   // The union of everything changed since the last ClearDirty(), clipped to the canvas.
@@ -66,8 +86,11 @@ class PaintCanvas {
   void ClearDirty() { dirty_ = {}; }
 
  private:
-  Image pixels_;
-  Image initial_;
+  Image& Px() { return target_ ? *target_ : pixels_; }
+
+  Image pixels_;            // the painted picture, unless it lives in target_
+  Image* target_ = nullptr;  // someone else's picture the canvas paints in (a texture's)
+  std::shared_ptr<const Image> initial_;
   PixelRect dirty_;
   float hardness_ = 0.5f;
   bool eraser_ = false;

@@ -49,13 +49,19 @@ void Paintable::Awake() {
     else Log::Warning("Paintable on '" + gameObject().Path() +
                       "': no renderer and no canvas material, so the canvas is painted but never shown");
   }
-  // Start from the face the material already shows, so erasing brings that back.
+  // Start from the face the material already shows, so erasing brings that back. The picture
+  // is shared with that texture, not copied: it is no longer shown once the canvas takes its place.
   if (def_.initial_picture.IsEmpty() && material_ && !copied_) {
     const std::shared_ptr<Texture> shown = material_->GetTexture(kMainTex);
-    if (shown && !shown->image().IsEmpty()) canvas_.SetInitialPicture(shown->image());
+    if (shown && !shown->image().IsEmpty())
+      canvas_.SetInitialPicture(std::shared_ptr<const Image>(shown, &shown->image()));
   }
-  texture_ = std::make_shared<Texture2D>(canvas_.Pixels(), gameObject().name + " Paint");
+  // The painted pixels become the texture's own picture; the canvas paints there from now on.
+  texture_ = std::make_shared<Texture2D>(canvas_.TakePixels(), gameObject().name + " Paint");
+  canvas_.PaintIn(&texture_->EditImage());
   canvas_.ClearDirty();
+  published_width_ = texture_->width();
+  published_height_ = texture_->height();
   if (material_) material_->SetMainTexture(texture_);
 }
 
@@ -125,12 +131,17 @@ void Paintable::SetInitialPicture(const Image& picture) {
 void Paintable::Publish() {
   if (!texture_ || !canvas_.IsDirty()) return;
   const Image& pixels = canvas_.Pixels();
-  if (pixels.Width() != texture_->width() || pixels.Height() != texture_->height()) {
-    texture_->SetImage(pixels);  // a new initial picture of another size
+  if (pixels.Width() != published_width_ || pixels.Height() != published_height_) {
+    // A new initial picture of another size: the texture takes the whole picture anew.
+    texture_->SetImage(canvas_.TakePixels());
+    canvas_.PaintIn(&texture_->EditImage());
   } else {
-    texture_->CopyRect(pixels, canvas_.DirtyRect());
+    // The pixels are already in the texture's picture: only say which part changed.
+    texture_->MarkChanged(canvas_.DirtyRect());
     texture_->Apply();
   }
+  published_width_ = texture_->width();
+  published_height_ = texture_->height();
   canvas_.ClearDirty();
 }
 

@@ -20,8 +20,10 @@
 //
 // At Awake the paintable takes its renderer's own material (renderer.material()) unless one was
 // given, starts the canvas from that material's "_MainTex" picture (or a plain fill) and puts the
-// canvas texture into "_MainTex". What was painted in a frame reaches the texture after
-// LateUpdate (PaintPublishSystem), as one changed rectangle, so the renderer uploads only that.
+// canvas texture into "_MainTex". The canvas paints straight into that texture's picture and
+// shares its initial picture with the material's old texture, so the face is held once, not
+// three times. What was painted in a frame is published after LateUpdate (PaintPublishSystem),
+// as one changed rectangle, so the renderer uploads only that.
 
 #include <memory>
 
@@ -116,6 +118,9 @@ class Paintable : public Component {
   std::shared_ptr<Material> material_;
   std::shared_ptr<Texture2D> texture_;
   bool copied_ = false;  // a copy keeps the original's canvas and initial picture
+  // The texture's size at the last publish: the canvas paints in the texture's own picture, so
+  // a resize (a new initial picture) is only seen by comparing with this.
+  int published_width_ = 0, published_height_ = 0;
 };
 
 // Publishes every paintable's strokes to its texture once a frame, after LateUpdate (and the

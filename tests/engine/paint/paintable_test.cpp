@@ -186,5 +186,58 @@ TEST(PaintableStart, StartsFromThePictureTheMaterialShowsSoErasingBringsItBack) 
   EXPECT_EQ(paint->canvas().Pixels(), face);
 }
 
+// The face is held once: the canvas paints in the texture's own picture and erases back to the
+// picture of the texture it replaced, without copies of either.
+TEST(PaintableStart, HoldsOnePictureSharedWithItsTextureAndTheFaceItReplaced) {
+  test::Harness h;
+  Paintable* paint = nullptr;
+  std::shared_ptr<Texture2D> face_texture =
+      std::make_shared<Texture2D>(Image(64, 32, PixelFormat::RGBA8, Color::Bytes(250, 200, 170)));
+  h.Build([&](Scene& s) {
+    GameObject& g = s.CreateObject("Face");
+    auto material = std::make_shared<Material>(ShaderKind::ToonLit);
+    material->SetMainTexture(face_texture);
+    g.AddComponent<MeshRenderer>(CreateQuadMesh(), material);
+    paint = &g.AddComponent<Paintable>();
+  });
+  EXPECT_EQ(paint->canvas().Pixels().Data(), paint->texture()->image().Data());
+  EXPECT_EQ(paint->canvas().InitialPicture().Data(), face_texture->image().Data());
+  face_texture.reset();  // the canvas keeps the face alive by itself
+  paint->StampAtTextureCoord({0.5f, 0.5f}, {.color = Color::Blue(), .scale = 0.1f});
+  h.Step();
+  EXPECT_EQ(paint->texture()->GetPixel(32, 16), Color::Blue());
+  paint->canvasMaterial()->SetInt("_isEraser", 1);
+  paint->StampAtTextureCoord({0.5f, 0.5f}, {.color = Color::Blue(), .scale = 0.1f});
+  h.Step();
+  EXPECT_EQ(paint->texture()->GetPixel(32, 16), Color::Bytes(250, 200, 170));
+}
+
+TEST(PaintableStart, ACopyPaintsItsOwnPictureAndANewSizeReachesTheTexture) {
+  test::Harness h;
+  Paintable* paint = nullptr;
+  h.Build([&](Scene& s) {
+    GameObject& g = s.CreateObject("Face");
+    g.AddComponent<MeshRenderer>(CreateQuadMesh(), std::make_shared<Material>(ShaderKind::Unlit));
+    paint = &g.AddComponent<Paintable>(PaintableDef{.width = 32, .height = 32});
+  });
+  paint->StampAtTextureCoord({0.25f, 0.5f}, {.color = Color::Red(), .scale = 0.1f});
+  GameObject& copy_object = h.world().Instantiate(paint->gameObject());
+  Paintable& copy = *copy_object.GetComponent<Paintable>();
+  EXPECT_NE(copy.texture(), paint->texture());
+  EXPECT_EQ(copy.canvas().Pixels(), paint->canvas().Pixels());  // the strokes so far come along
+  copy.StampAtTextureCoord({0.75f, 0.5f}, {.color = Color::Green(), .scale = 0.1f});
+  h.Step();
+  EXPECT_EQ(copy.texture()->GetPixel(24, 16), Color::Green());
+  EXPECT_EQ(paint->texture()->GetPixel(24, 16), Color::White());
+
+  paint->SetInitialPicture(Image(48, 16, PixelFormat::RGB8, Color::Black()));
+  h.Step();
+  EXPECT_EQ(paint->texture()->width(), 48);
+  EXPECT_EQ(paint->texture()->GetPixel(40, 8), Color::Black());
+  paint->StampAtTextureCoord({0.5f, 0.5f}, {.color = Color::Red(), .scale = 0.05f});
+  h.Step();
+  EXPECT_EQ(paint->texture()->GetPixel(24, 8), Color::Red());
+}
+
 }  // namespace
 }  // namespace gz
