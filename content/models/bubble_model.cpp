@@ -62,7 +62,7 @@ std::vector<FoamZone> FoamZonesOn(const HeadShape& shape) {
     int count;
     float from, to;  // azimuth range, degrees: 0 is the face (-z), +90 the character's left
   };
-  const Ring rings[] = {{31, 4, -50, 50}, {42, 6, -70, 70}, {53, 7, -80, 80}};
+  const Ring rings[] = {{36, 4, -45, 45}, {46, 6, -68, 68}, {57, 7, -80, 80}};
   std::vector<FoamZone> zones;
   for (const Ring& ring : rings) {
     for (int k = 0; k < ring.count; ++k) {
@@ -72,7 +72,7 @@ std::vector<FoamZone> FoamZonesOn(const HeadShape& shape) {
       const gz::Vec3 d{std::sin(polar) * std::sin(azimuth), std::cos(polar),
                        -std::sin(polar) * std::cos(azimuth)};
       const gz::Vec3 p = shape.SurfacePoint(d);
-      zones.push_back({.centre = p, .normal = shape.Normal(p), .size = 0.5f * shape.MaxRadius() / 1.3f});
+      zones.push_back({.centre = p, .normal = shape.Normal(p), .size = 0.44f * shape.MaxRadius() / 1.3f});
     }
   }
   return zones;

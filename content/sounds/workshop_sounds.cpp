@@ -203,7 +203,7 @@ void AddHairAndGrimaceSounds(gz::SoundBank& bank) {
                   .start = 0.01f,
                   .length = 0.02f,
                   .envelope = Pluck(0.015f, 0.02f)}},
-      .volume = 1.0f,
+      .volume = 2.3f,
   });
 
   // The face put back to neutral: a "whoop" up and a happy "ding".
