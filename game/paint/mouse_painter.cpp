@@ -10,6 +10,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_hit.h"
+#include "engine/ui/event_system.h"
 #include "game/rig/curver.h"
 
 namespace grimzel {
@@ -63,8 +64,14 @@ void MousePainter::Update() {
       StopPainting.Invoke();
     }
   }
-  if (B_CanPaint) {
+  // A finger that lands on a button or a tray is pressing it, not painting the face behind it.
+  if (in.PointerDown()) {
+    const gz::EventSystem* ui = world().FindSystem<gz::EventSystem>();
+    pressed_on_ui_ = ui && ui->IsPointerOverUI();
+  }
+  if (B_CanPaint || pressed_on_ui_) {
     lastPoint = gz::Vec3::Zero();
+    if (in.PointerUp()) pressed_on_ui_ = false;
     return;
   }
   if (!in.PointerHeld()) return;

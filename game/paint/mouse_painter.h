@@ -10,6 +10,7 @@
 //     2.. | held               | StartPainting once; the gap from lastPoint is filled; lastPoint
 //     n   | released           | lastPoint zero; StopPainting if StartPainting was raised
 //   any   | B_CanPaint set     | (a swipe owns the finger) lastPoint zero, nothing is stamped
+//   any   | pressed on the UI  | (a button, a tray) nothing is stamped until the finger lifts
 //
 // The navigator enables it with the makeup workshop and disables it when makeup closes.
 
@@ -68,6 +69,8 @@ class MousePainter : public gz::Behaviour {
 
  private:
   bool Stamp(gz::Paintable& canvas, const gz::RaycastHit& hit);
+
+  bool pressed_on_ui_ = false;  // the finger came down on the UI: its stroke paints nothing
 };
 
 }  // namespace grimzel

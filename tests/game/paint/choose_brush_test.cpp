@@ -16,6 +16,8 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 #include "game/paint/mouse_painter.h"
 #include "game/workshop/menus_animations_manager.h"
 #include "tests/game/workshop/workshop_fixture.h"
@@ -238,6 +240,22 @@ TEST_F(MakeupTools, ClosingMakeupWithTheLampLitPressesTheCloseLampButton) {
   w.Settle();
   EXPECT_EQ(w.nav->AlphaLight, 0.0f);
   EXPECT_FALSE(close->activeSelf());
+}
+
+TEST_F(MakeupTools, AFingerThatLandsOnTheUiPaintsNothingUntilItLifts) {
+  w.face.h.StepSeconds(0.6f);
+  // A card over the middle of the square, as a tray or a button would be.
+  gz::GameObject& card = w.face.h.world().activeScene()->CreateObject("Card", w.face.h.world().Find("Canvas"));
+  card.SetLayer(w.face.h.world().Find("Canvas")->layer());
+  auto& rt = card.AddComponent<gz::RectTransform>();
+  rt.SetSizeDelta({200, 200});
+  card.AddComponent<gz::UiImage>().raycastTarget = true;
+  w.face.h.Step();
+  const gz::Image clean = canvas->canvas().Pixels();
+  Stroke({360, 640}, {460, 640});  // from the card onto the square
+  EXPECT_EQ(canvas->canvas().Pixels(), clean);
+  Stroke({460, 640}, {500, 700});  // a stroke that starts on the square paints
+  EXPECT_NE(canvas->canvas().Pixels(), clean);
 }
 
 }  // namespace
