@@ -1,6 +1,7 @@
 #include "content/scenes/character_selection_scene.h"
 
 #include <string>
+#include <vector>
 
 #include "content/characters/character_list.h"
 #include "content/layers.h"
@@ -9,9 +10,11 @@
 #include "content/scenes/detail/workshop_parts.h"
 #include "content/scenes/loading_cover.h"
 #include "engine/camera/camera.h"
+#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/ui/event_trigger.h"
 #include "game/app/load_manager.h"
 #include "game/flow/character_select.h"
@@ -24,6 +27,8 @@ namespace {
 
 constexpr float kFieldOfView = 40.0f;
 const gz::Color kSky = gz::Color::Hex(0xBFE6FF);
+// A tap anywhere on a head, its ears or its hair picks it.
+constexpr float kTapRadius = 2.4f;
 
 // Which of the selection's scene fields a character's id fills.
 std::string* SceneFieldOf(CharacterSelect& select, const std::string& id) {
@@ -36,12 +41,11 @@ std::string* SceneFieldOf(CharacterSelect& select, const std::string& id) {
   return nullptr;
 }
 
-// The character's head on its own: the body would reach into the row below.
-gz::GameObject& BuildPortrait(gz::Scene& scene, gz::GameObject& parent, const CharacterDef& c) {
+// The character's head on its own, in its portrait: the body would reach into the row below.
+void BuildPortraitHead(gz::Scene& scene, gz::GameObject& portrait, const CharacterDef& c) {
   const HeadShape shape(c.head);
   const workshop::FaceLayout layout = workshop::ComputeFaceLayout(c, shape);
   const workshop::CharacterParts parts = workshop::BuildCharacter(scene, c, shape, layout);
-  gz::GameObject& portrait = scene.CreateObject(c.id, &parent);
   parts.root->transform().SetParent(&portrait.transform(), false);
   for (gz::Transform* child : parts.root->transform().children())
     if (child->gameObject().name != "HeadPivot") child->gameObject().SetActive(false);
@@ -51,8 +55,32 @@ gz::GameObject& BuildPortrait(gz::Scene& scene, gz::GameObject& parent, const Ch
     life.UpperLids[side] = &parts.lid_bones[side][0]->transform();
     life.LowerLids[side] = &parts.lid_bones[side][1]->transform();
   }
-  return portrait;
 }
+
+// Builds one head a frame while the cover fades: six at once would hold up the frame that opens
+// the scene for well over the 100 ms a switch may take. The portraits (and their tap targets)
+// are there from the start.
+class PortraitMaker : public gz::Behaviour {
+  GZ_COMPONENT(PortraitMaker)
+ public:
+  struct Job {
+    const CharacterDef* character;
+    gz::Ref<gz::GameObject> portrait;
+  };
+  std::vector<Job> Jobs;
+
+  void Update() override {
+    while (next_ < Jobs.size()) {
+      const Job& job = Jobs[next_++];
+      if (!job.portrait) continue;
+      BuildPortraitHead(*gameObject().scene(), *job.portrait, *job.character);
+      return;
+    }
+  }
+
+ private:
+  size_t next_ = 0;
+};
 
 }  // namespace
 
@@ -66,6 +94,7 @@ void BuildCharacterSelectionScene(gz::Scene& scene) {
                                              .backgroundColor = kSky});
   auto& select = cam.AddComponent<CharacterSelect>();
   auto& grid = cam.AddComponent<SelectionLayout>();
+  auto& maker = cam.AddComponent<PortraitMaker>();
 
   gz::GameObject& portraits = scene.CreateObject("Portraits");
   const gz::Ref<CharacterSelect> picker(&select);
@@ -73,7 +102,9 @@ void BuildCharacterSelectionScene(gz::Scene& scene) {
     std::string* field = SceneFieldOf(select, c->id);
     if (!field) continue;  // not one of the ids the selection knows
     *field = c->name;
-    gz::GameObject& portrait = BuildPortrait(scene, portraits, *c);
+    gz::GameObject& portrait = scene.CreateObject(c->id, &portraits);
+    portrait.AddComponent<gz::SphereCollider>(kTapRadius);
+    maker.Jobs.push_back({c, &portrait});
     grid.Portraits.emplace_back(&portrait.transform());
     const std::string id = c->id;
     portrait.AddComponent<gz::EventTrigger>().AddListener(gz::EventTriggerType::PointerClick,

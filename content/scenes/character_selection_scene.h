@@ -5,9 +5,10 @@
 //
 //   scene root    | what
 //   --------------+------------------------------------------------------------------------
-//   Main Camera   | CharacterSelect (the home music, the pick), SelectionLayout (the grid)
-//   Portraits     | one child per character, named by its id ("Portraits/bramko"), holding
-//                 | its head (PortraitLife: glances and blinks) and a tap target
+//   Main Camera   | CharacterSelect (the home music, the pick), SelectionLayout (the grid),
+//                 | the maker that builds one head a frame under the cover
+//   Portraits     | one child per character, named by its id ("Portraits/bramko"): a tap
+//                 | target from the start, its head (PortraitLife: glances, blinks) soon after
 //   LoadingCanvas | the loading cover (see loading_cover.h)
 
 namespace gz {

@@ -19,7 +19,7 @@ constexpr float kEyeFollow = 12.0f;  // how fast the eyes catch up with a glance
 
 }  // namespace
 
-void PortraitLife::Awake() {
+void PortraitLife::Start() {
   for (int side = 0; side < 2; ++side) {
     if (Eyes[side]) eye_rest_[side] = Eyes[side]->localRotation();
     if (UpperLids[side]) upper_rest_[side] = UpperLids[side]->localRotation();

@@ -1,7 +1,7 @@
 #pragma once
 // PortraitLife: keeps a character's portrait alive where no face rig runs (the character
 // selection): its eyes glance about now and then and its eyelids blink. It turns the bones the
-// workshop's rig would turn, about the rest pose they had when the portrait woke.
+// workshop's rig would turn, about the rest pose they had when the portrait started.
 
 #include <array>
 
@@ -28,7 +28,7 @@ class PortraitLife : public gz::Behaviour {
   float GlanceDegrees = 14.0f;                      // how far a glance turns the eyes
   GZ_FIELDS(GlanceDegrees)
 
-  void Awake() override;
+  void Start() override;
   void Update() override;
   void RemapRefs(const gz::RefRemap& remap) override;
 
