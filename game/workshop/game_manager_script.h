@@ -74,7 +74,7 @@ class GameManagerScript : public gz::Behaviour {
   // ---- Fields, in declared order ----------------------------------------------------------
   int CharacterID = 0;
   gz::Ref<gz::Animator> Bramko_anim;
-  // FIXME: the makeup painter wires itself in here once it exists (start-up step 1).
+  // Wired at start: the painter on this object, the brush manager from the scene when unset.
   gz::Ref<MousePainter> PainterManager;
   gz::Ref<CameraSystem> CameraSystemManager;
   gz::Ref<ChooseBrush> BrushManager;
