@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/photo/screenshot_edit_script.h"
+#include "game/photo/sticker_resources.h"
 #include "game/photo/text_on_screenshot.h"
 #include "game/workshop/game_manager_script.h"
 #include "game/workshop/menus_animations_manager.h"
@@ -158,7 +159,9 @@ void BuildStickerMenu(ui::UiBuilder& b, GameObject& controls, ScreenshotEditScri
     *grids[i] = &grid.gameObject();
     gz::Button& back = b.RoundButton(page, "Back", {0, 1}, {120, -110}, ui::kSmall, kEditor, U'\u2B05');
     const gz::Ref<GameObject> p(&page);
-    open.onClick.AddListener([e, p] {
+    const std::string path = std::string(ScreenshotEditScript::kStickerPath) + name;
+    open.onClick.AddListener([e, p, path] {
+      DrawStickerFolder(path);  // a folder's pictures are drawn when its page first opens
       e->PlayBasicButton();
       e->OpenStickerFolder();
       p->SetActive(true);

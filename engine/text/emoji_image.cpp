@@ -23,7 +23,23 @@ const Font* EmojiFont() {
   return font.get();
 }
 
+// The font's picture for the emoji (a ligature for a sequence), 0 when it has none.
+uint32_t EmojiGlyph(const Font& font, std::u32string_view codepoints) {
+  std::vector<uint32_t> ids;
+  for (char32_t cp : codepoints)
+    if (cp != detail::kEmojiPresentation && cp != detail::kTextPresentation) ids.push_back(font.GlyphIndex(cp));
+  if (ids.empty()) return 0;
+  int used = 0;
+  const uint32_t glyph = font.FindLigature(ids, &used);
+  return glyph ? glyph : ids[0];
+}
+
 }  // namespace
+
+bool HasEmojiImage(std::u32string_view codepoints) {
+  const Font* font = EmojiFont();
+  return font && !codepoints.empty() && EmojiGlyph(*font, codepoints) != 0;
+}
 
 Image RenderEmojiImage(std::u32string_view codepoints, int pixel_size) {
   const Font* font = EmojiFont();
@@ -31,15 +47,7 @@ Image RenderEmojiImage(std::u32string_view codepoints, int pixel_size) {
     Log::Warning("RenderEmojiImage: no emoji font, no code points or a size below 1; nothing drawn");
     return {};
   }
-  std::vector<uint32_t> ids;
-  for (char32_t cp : codepoints)
-    if (cp != detail::kEmojiPresentation && cp != detail::kTextPresentation) ids.push_back(font->GlyphIndex(cp));
-  uint32_t glyph = 0;
-  if (!ids.empty()) {
-    int used = 0;
-    glyph = font->FindLigature(ids, &used);
-    if (!glyph) glyph = ids[0];
-  }
+  const uint32_t glyph = EmojiGlyph(*font, codepoints);
   if (glyph == 0) {
     Log::Warning("RenderEmojiImage: the emoji font has no picture for U+" +
                  [&] { char b[16]; std::snprintf(b, sizeof b, "%04X", static_cast<unsigned>(codepoints[0])); return std::string(b); }());

@@ -13,5 +13,7 @@ namespace gz {
 Image RenderEmojiImage(std::u32string_view codepoints, int pixel_size);
 Image RenderEmojiImage(std::string_view utf8, int pixel_size);
 Image RenderEmojiImage(char32_t codepoint, int pixel_size);
+// Whether the emoji font has a picture for it, found without drawing it (for pictures drawn later).
+bool HasEmojiImage(std::u32string_view codepoints);
 
 }  // namespace gz

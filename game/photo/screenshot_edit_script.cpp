@@ -128,6 +128,7 @@ void ScreenshotEditScript::SelectSticker(std::shared_ptr<gz::Sprite> image) {
     return;
   }
   StickerIndex = static_cast<int>(found - AllStickers.begin());
+  DrawStickerFolderOf(image.get());  // placed without its page ever being opened
   if (GhostSticker) world().Destroy(*GhostSticker);
   gz::GameObject& ghost = world().Instantiate(*GhostStickerTemplate, CanvasParent.Get());
   ghost.SetActive(true);
