@@ -72,7 +72,8 @@ class HairWorkshop {
   bool ok = false;
 };
 
-void BM_ShowerFrameOverAFullHeadOfFoam(benchmark::State& state) {
+// refoam: frames between putting the foam back; 0 leaves the head clean after the first wash.
+void ShowerFrames(benchmark::State& state, int refoam) {
   HairWorkshop w;
   if (!w.ok) return state.SkipWithError("the hair workshop's shower did not start");
   // The finger swings up and down the shower's range; a first lap warms every pool and buffer.
@@ -87,7 +88,7 @@ void BM_ShowerFrameOverAFullHeadOfFoam(benchmark::State& state) {
   long long allocations = 0, frames = 0, bubbles = 0;
   int since_foam = 0;
   for (auto _ : state) {
-    if (++since_foam == 120) {
+    if (refoam > 0 && ++since_foam == refoam) {
       state.PauseTiming();
       w.Foam();
       since_foam = 0;
@@ -103,7 +104,12 @@ void BM_ShowerFrameOverAFullHeadOfFoam(benchmark::State& state) {
   state.counters["bubbles"] = static_cast<double>(bubbles) / static_cast<double>(frames);
   state.counters["popping"] = static_cast<double>(w.h.world().tweens().Count());
 }
+void BM_ShowerFrameOverAFullHeadOfFoam(benchmark::State& state) { ShowerFrames(state, 120); }
 BENCHMARK(BM_ShowerFrameOverAFullHeadOfFoam)->Unit(benchmark::kMicrosecond);
+
+// The same shower once the head is clean: the water, the spheres and the pool alone.
+void BM_ShowerFrameOverACleanHead(benchmark::State& state) { ShowerFrames(state, 0); }
+BENCHMARK(BM_ShowerFrameOverACleanHead)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

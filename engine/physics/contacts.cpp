@@ -108,27 +108,32 @@ void PhysicsWorld::FindContacts() {
   for (const Pair& p : now_) touching_.push_back(p.key);
   last_enter_count_ = static_cast<int>(enters_.size());
 
-  // The hooks may add, disable or destroy colliders; work from the handles taken above.
-  const std::vector<Enter> enters = std::move(enters_);
+  // The hooks may add, disable or destroy colliders; work from the handles taken above, in a
+  // list of their own that keeps its room for the next step (no allocation while foam pops).
+  std::swap(enters_, reporting_);
   enters_.clear();
-  for (const Enter& e : enters) {
+  for (const Enter& e : reporting_) {
     if (Collider* a = e.a.Get())
       if (Collider* b = e.b.Get()) ReportEnter(*a, *b);
     if (Collider* b = e.b.Get())
       if (Collider* a = e.a.Get()) ReportEnter(*b, *a);
   }
+  reporting_.clear();
 }
 
 void PhysicsWorld::ReportEnter(Collider& self, Collider& other) {
-  // A copy of the list: a hook may add components to its own object.
-  std::vector<Ref<Component>> receivers;
+  // A copy of the list: a hook may add components to its own object. The copies go at the end
+  // of one scratch list, read by index, so a hook that reaches here again only adds after them.
+  const size_t first = receivers_.size();
   for (const auto& c : self.gameObject().components())
-    if (c->HookMask() & detail::kHookOnTriggerEnter) receivers.emplace_back(c.get());
-  for (const Ref<Component>& r : receivers) {
-    Component* c = r.Get();
+    if (c->HookMask() & detail::kHookOnTriggerEnter) receivers_.emplace_back(c.get());
+  const size_t end = receivers_.size();
+  for (size_t i = first; i < end; ++i) {
+    Component* c = receivers_[i].Get();
     if (!c || !c->enabled() || !c->engine_state().awoken || !other.IsAlive()) continue;
     World::Invoke(*c, "OnTriggerEnter", [c, &other] { c->OnTriggerEnter(other); });
   }
+  receivers_.resize(first);
 }
 
 }  // namespace gz

@@ -108,6 +108,8 @@ class PhysicsWorld : public System {
   std::vector<Candidate> candidates_;
   std::vector<Pair> now_;
   std::vector<Enter> enters_;
+  std::vector<Enter> reporting_;             // the step's enters while their hooks run
+  std::vector<Ref<Component>> receivers_;    // the hooks of one side of one enter
 };
 
 // The same queries through a World (its PhysicsWorld is made on first use).
