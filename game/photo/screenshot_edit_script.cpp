@@ -238,40 +238,16 @@ void ScreenshotEditScript::Update() {
 
   if (touches == 2 && !HoverUI && StickerIndex >= 0 && CurrentSticker) {
     EditScale = true;
-    const gz::Touch& first = input.GetTouch(0);
-    const gz::Touch& second = input.GetTouch(1);
     gz::RectTransform& sticker = *CurrentSticker;
-    if (second.phase == gz::TouchPhase::Began) {
-      const gz::Vec3 scale = sticker.localScale();
-      const FingerPair start = FingerPair::Of(first.position, second.position);
-      // Two fingers on one spot give no distance to scale by; the first move records the start.
-      StartScale = start.usable() ? scale : gz::Vec3{};
-      StartDistance = start.distance;
-      StartRot = sticker.localEulerAngles();
-      StartAngle = start.angle;
-      stickerMoving = false;
-    }
-    if (first.phase == gz::TouchPhase::Moved) {
-      stickerMoving = true;
-      const FingerPair now = FingerPair::Of(first.position, second.position);
-      if (StartScale != gz::Vec3{} && StartDistance > 0) {
-        const float k = now.distance / StartDistance;
-        sticker.SetLocalScale({StartScale.x * k, StartScale.y * k, sticker.localScale().z});
-        CheckScaleBorder(sticker);
-        sticker.SetLocalEulerAngles({0, 0, StartRot.z + now.angle - StartAngle});
-        if (DebugTxt) {
-          const gz::Vec3 r = sticker.localEulerAngles();
-          std::ostringstream line;
-          line << "StartRot : (" << StartRot.x << ", " << StartRot.y << ", " << StartRot.z << ") StartAngle : "
-               << StartAngle << "Angle : " << now.angle << " Rotation : (" << r.x << ", " << r.y << ", " << r.z
-               << ")";
-          DebugTxt->text = line.str();
-        }
-      } else if (now.usable()) {
-        StartScale = sticker.localScale();
-        StartDistance = now.distance;
-        StartRot = sticker.localEulerAngles();
-        StartAngle = now.angle;
+    FingerPair now;
+    if (PinchStep(input, sticker, {StartScale, StartDistance, StartRot, StartAngle}, stickerMoving, now)) {
+      CheckScaleBorder(sticker);
+      if (DebugTxt) {
+        const gz::Vec3 r = sticker.localEulerAngles();
+        std::ostringstream line;
+        line << "StartRot : (" << StartRot.x << ", " << StartRot.y << ", " << StartRot.z << ") StartAngle : "
+             << StartAngle << "Angle : " << now.angle << " Rotation : (" << r.x << ", " << r.y << ", " << r.z << ")";
+        DebugTxt->text = line.str();
       }
     }
   }

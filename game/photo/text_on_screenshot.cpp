@@ -148,31 +148,8 @@ void TextOnScreenshot::Update() {
   }
 
   if (touches == 2 && !HoverUI && StickerIndex >= 0 && HasText()) {
-    const gz::Touch& first = input.GetTouch(0);
-    const gz::Touch& second = input.GetTouch(1);
-    gz::RectTransform& label = *CurrentSticker;
-    if (second.phase == gz::TouchPhase::Began) {
-      const FingerPair start = FingerPair::Of(first.position, second.position);
-      StartScale = start.usable() ? label.localScale() : gz::Vec3{};
-      StartDistance = start.distance;
-      StartRot = label.localEulerAngles();
-      StartAngle = start.angle;
-      stickerMoving = false;
-    }
-    if (first.phase == gz::TouchPhase::Moved) {
-      stickerMoving = true;
-      const FingerPair now = FingerPair::Of(first.position, second.position);
-      if (StartScale != gz::Vec3{} && StartDistance > 0) {
-        const float k = now.distance / StartDistance;
-        label.SetLocalScale({StartScale.x * k, StartScale.y * k, label.localScale().z});
-        label.SetLocalEulerAngles({0, 0, StartRot.z + now.angle - StartAngle});
-      } else if (now.usable()) {
-        StartScale = label.localScale();
-        StartDistance = now.distance;
-        StartRot = label.localEulerAngles();
-        StartAngle = now.angle;
-      }
-    }
+    FingerPair fingers;
+    PinchStep(input, *CurrentSticker, {StartScale, StartDistance, StartRot, StartAngle}, stickerMoving, fingers);
   }
 
   if (input.PointerUp()) {
