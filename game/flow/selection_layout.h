@@ -22,7 +22,7 @@ class SelectionLayout : public gz::Behaviour {
   SelectionLayout(const SelectionLayout&) = default;
 
   std::vector<gz::Ref<gz::Transform>> Portraits;  // in selection order (on this camera's object)
-  gz::Vec2 Cell{5.4f, 5.0f};                      // room for one portrait, in world units
+  gz::Vec2 Cell{5.6f, 5.6f};                      // room for one portrait, in world units
   GZ_FIELDS(Cell)
 
   void Awake() override;
