@@ -1,5 +1,7 @@
 #include "game/paint/choose_brush.h"
 
+#include <array>
+
 #include "engine/anim/animator.h"
 #include "engine/audio/sound_event_emitter.h"
 #include "engine/core/game_object.h"
@@ -8,6 +10,7 @@
 #include "engine/media/material.h"
 #include "engine/media/particle_system.h"
 #include "engine/paint/paintable.h"
+#include "engine/ui/rect_transform.h"
 #include "game/paint/mouse_painter.h"
 #include "game/sound/sound_manager.h"
 #include "game/workshop/game_manager_script.h"
@@ -141,7 +144,14 @@ void ChooseBrush::OpenPot(gz::Ref<gz::Animator> PotAnimator) {
   }
   Effect_PaintExplosion->SetActive(false);
   Effect_PaintExplosion->SetActive(true);
-  Effect_PaintExplosion->transform().SetPosition(PotAnimator->transform().position() + gz::Vec3{0, 5, 0});
+  // Just above the pot: five units up for a pot in the scene; a pot on the UI canvas, whose units
+  // are much smaller, gets the same look at two thirds of its own height.
+  gz::Vec3 above{0, 5, 0};
+  if (const gz::RectTransform* rect = gz::RectTransform::Of(PotAnimator->gameObject())) {
+    const std::array<gz::Vec3, 4> corners = rect->GetWorldCorners();
+    above = {0, 0.67f * (corners[1].y - corners[0].y), 0};
+  }
+  Effect_PaintExplosion->transform().SetPosition(PotAnimator->transform().position() + above);
 }
 
 void ChooseBrush::PlaySoundPot(gz::Ref<gz::SoundEventEmitter> HisEmitter) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -140,6 +141,11 @@ TEST_F(MakeupTools, APotGivesItsColourAndOnlyOnePotStaysOpen) {
   w.face.h.Step();
   EXPECT_TRUE(Pot("Green").IsInState(0, "Open"));
   EXPECT_TRUE(brush->Effect_PaintExplosion->activeSelf());
+  // Its splash sits just over the pot, within the pot's own height.
+  const std::array<gz::Vec3, 4> pot = gz::RectTransform::Of(Pot("Green").gameObject())->GetWorldCorners();
+  const float splash_y = brush->Effect_PaintExplosion->transform().position().y;
+  EXPECT_GT(splash_y, 0.5f * (pot[0].y + pot[1].y));
+  EXPECT_LT(splash_y, pot[1].y + 0.5f * (pot[1].y - pot[0].y));
   // What the brush paints is the pot's colour.
   Stroke({250, 640}, {450, 640});
   EXPECT_EQ(At({350, 640}), brush->Green);

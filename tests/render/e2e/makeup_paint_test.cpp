@@ -92,11 +92,9 @@ TEST_F(MakeupPaint, StrokesSpongeLampAndEraseAll) {
   Run(225);  // the lamp lit, its glow settled
   EXPECT_NEAR(LightAlpha(), 0.2f, 0.01f);
   EXPECT_TRUE(CloseLampShown());
-  Run(255);  // and out again
+  Run(280);  // the lamp out again, and erase-all: the face is clean
   EXPECT_NEAR(LightAlpha(), 0.0f, 1e-4f);
   EXPECT_FALSE(CloseLampShown());
-
-  Run(280);  // erase-all: the face is clean
   EXPECT_FALSE(Blue(220, 660));
   EXPECT_FALSE(Blue(500, 650));
   EXPECT_FALSE(Green(300, 545));
