@@ -32,7 +32,9 @@ void BubbleScript::OnTriggerEnter(gz::Collider& other) {
   LauchDestruction(other.transform().position());
   if (Sc_GameManager && Sc_GameManager->Sc_AnimationManager)
     Sc_GameManager->Sc_AnimationManager->B_StopSwipe = true;
-  if (ThisEmitter && SoundManager::instance && SoundManager::instance->FXOn) ThisEmitter->Play();
+  if (ThisEmitter && SoundManager::instance && SoundManager::instance->FXOn &&
+      (!HairManager || HairManager->TakePopVoice()))
+    ThisEmitter->Play();
 }
 
 void BubbleScript::LauchDestruction(gz::Vec3 DestroyerPosition) {

@@ -57,6 +57,15 @@ std::shared_ptr<gz::Material> HairSystemScript::CurrentHairMaterial() const {
   return r ? r->sharedMaterial() : nullptr;
 }
 
+bool HairSystemScript::TakePopVoice() {
+  const long long frame = time().frameCount;
+  if (frame != popFrame_) {
+    popFrame_ = frame;
+    popsThisFrame_ = 0;
+  }
+  return ++popsThisFrame_ <= kPopVoicesPerFrame;
+}
+
 // ---- Life ---------------------------------------------------------------------------------------
 
 void HairSystemScript::MakePool() {

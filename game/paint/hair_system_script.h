@@ -88,6 +88,10 @@ class HairSystemScript : public gz::Behaviour {
   std::shared_ptr<gz::Material> HairMaterial(int index) const;
   // The material the hair is drawn with now.
   std::shared_ptr<gz::Material> CurrentHairMaterial() const;
+  // Whether a popping bubble may sound now: a shower bursts dozens at once, and as many pops in
+  // one frame sound like one while they would fill every voice of the mixer.
+  bool TakePopVoice();
+  static constexpr int kPopVoicesPerFrame = 2;
 
   void Awake() override;
   void Start() override;
@@ -97,6 +101,8 @@ class HairSystemScript : public gz::Behaviour {
   void MakePool();
   gz::Ref<gz::Renderer> HairRenderer;  // at start: HairObj's renderer
   float delaySpawn = 0.0f;
+  long long popFrame_ = -1;
+  int popsThisFrame_ = 0;
 };
 
 }  // namespace grimzel

@@ -8,7 +8,10 @@
 #include <cmath>
 #include <set>
 
+#include "content/models/bubble_model.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sound_event_emitter.h"
 #include "engine/media/material.h"
 #include "engine/physics/collider.h"
 #include "tests/game/hair/hair_fixture.h"
@@ -144,6 +147,24 @@ TEST(Finger, PopsExactlyTheBubbleUnderItAndOwnsTheFinger) {
   w.h().TouchEnd(0, w.w.face.Screen(*target));
   w.h().Step();
   EXPECT_FALSE(w.w.nav->B_StopSwipe) << "the release gives the finger back";
+}
+
+TEST(Finger, ABurstOfPopsInOneFrameSoundsAtMostTwice) {
+  HairWorkshop w;
+  w.h().world().GetSystem<gz::AudioSystem>().Engine().Bank().Add(
+      {.path = std::string(models::kBubblePopEvent), .layers = {{.length = 0.2f}}});
+  w.Bottle("pink");
+  w.Grow();
+  const std::vector<gz::GameObject*> bubbles = w.Bubbles();
+  gz::Collider& finger = *w.hair->WhashSphereCollider;
+  for (gz::GameObject* b : bubbles) b->GetComponent<BubbleScript>()->OnTriggerEnter(finger);
+  int sounding = 0;
+  for (gz::GameObject* b : bubbles) sounding += b->GetComponent<gz::SoundEventEmitter>()->IsPlaying() ? 1 : 0;
+  EXPECT_EQ(sounding, HairSystemScript::kPopVoicesPerFrame);
+  w.h().Step();
+  ASSERT_FALSE(bubbles.back()->GetComponent<gz::SoundEventEmitter>()->IsPlaying());
+  bubbles.back()->GetComponent<BubbleScript>()->OnTriggerEnter(finger);  // a new frame, a new pop
+  EXPECT_TRUE(bubbles.back()->GetComponent<gz::SoundEventEmitter>()->IsPlaying());
 }
 
 TEST(Finger, PopsNothingOutsideTheHairWorkshop) {
