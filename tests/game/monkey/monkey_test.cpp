@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "content/characters/character_list.h"
 #include "content/scenes/scene_list.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene.h"
@@ -26,10 +27,16 @@
 namespace grimzel::test {
 namespace {
 
-// A soak (scripts/soak) runs longer and with other seeds through these two variables.
-int Frames() {
-  const char* v = std::getenv("GRIMZEL_MONKEY_FRAMES");
-  return v ? std::max(1, std::atoi(v)) : 20000;
+// A soak (scripts/soak) runs longer and with other seeds through these two variables. The six
+// workshops share one builder, so bramko's gets the long run and the other characters' a
+// shorter one, as do the flow scenes (whose monkey soon taps its way into a workshop anyway).
+int Frames(const std::string& scene) {
+  if (const char* v = std::getenv("GRIMZEL_MONKEY_FRAMES")) return std::max(1, std::atoi(v));
+  for (const char* shorter : {"splash", "loading", "CharacterSelection"})
+    if (scene == shorter) return 3000;
+  for (const CharacterDef* c : AllCharacters())
+    if (scene == c->name && c->id != "bramko") return 3000;
+  return 20000;
 }
 uint64_t Seed() {
   const char* v = std::getenv("GRIMZEL_MONKEY_SEED");
@@ -82,7 +89,7 @@ TEST_P(Monkey, PlaysWithoutErrorsHangsOrGrowth) {
   const gz::Scene* shown = world.activeScene();
   const SceneGrowthLimits limits = GrowthLimitsOf(scene);
   double slowest = 0;
-  const int frames = Frames();
+  const int frames = Frames(scene);
   for (int frame = 0; frame < frames; ++frame) {
     const auto start = std::chrono::steady_clock::now();
     h.Step();
