@@ -1,4 +1,4 @@
-// The game's cold start to its first drawn frame (`grimzel --offscreen --frames 1`, a new
+// The game's cold start to its first drawn frame, the splash's (`grimzel --offscreen --frames 1`, a new
 // process each time, so nothing built in an earlier run helps) beside the floor program
 // (bench_startup_floor: an OpenGL ES context, a clear and a read-back, nothing more), run
 // turn about in the same run so both see the same machine. The goal is a start under twice
@@ -43,12 +43,15 @@ double TimeRun(const std::vector<std::string>& argv) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took.count() : -1.0;
 }
 
-void BM_ColdStartBesideTheFloor(benchmark::State& state) {
+// `scene`: empty for the game's own first scene (the splash), else a scene opened straight away
+// (bramko's workshop: the heaviest first frame a child can reach).
+void BM_ColdStartBesideTheFloor(benchmark::State& state, const char* scene) {
   const fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
   const std::vector<std::string> floor{(here / "bench_startup_floor").string()};
-  const std::vector<std::string> game{(here.parent_path() / "apps" / "grimzel").string(),
-                                      "--offscreen", "--frames", "1"};
-  for (const auto* argv : {&floor, &game}) {
+  std::vector<std::string> game{(here.parent_path() / "apps" / "grimzel").string(), "--offscreen",
+                                "--frames", "1"};
+  if (*scene) game.insert(game.end(), {"--scene", scene});
+  for (const std::vector<std::string>* argv : {&floor, static_cast<const std::vector<std::string>*>(&game)}) {
     if (!fs::exists(argv->front())) {
       state.SkipWithError((argv->front() + " is missing: build it first").c_str());
       return;
@@ -79,7 +82,11 @@ void BM_ColdStartBesideTheFloor(benchmark::State& state) {
   fs::remove_all(data);
 }
 // Each run is a few tenths of a second: twenty pairs give a steady mean.
-BENCHMARK(BM_ColdStartBesideTheFloor)
+BENCHMARK_CAPTURE(BM_ColdStartBesideTheFloor, FirstScene, "")
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ColdStartBesideTheFloor, BramkoWorkshop, "bramko")
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
