@@ -51,7 +51,8 @@ void BM_ColdStartBesideTheFloor(benchmark::State& state, const char* scene) {
   std::vector<std::string> game{(here.parent_path() / "apps" / "grimzel").string(), "--offscreen",
                                 "--frames", "1"};
   if (*scene) game.insert(game.end(), {"--scene", scene});
-  for (const std::vector<std::string>* argv : {&floor, static_cast<const std::vector<std::string>*>(&game)}) {
+  const std::vector<std::string>* const programs[] = {&floor, &game};
+  for (const std::vector<std::string>* argv : programs) {
     if (!fs::exists(argv->front())) {
       state.SkipWithError((argv->front() + " is missing: build it first").c_str());
       return;
