@@ -138,7 +138,7 @@ void UiBatchBuilder::AddRun(const UiTextRun& run, TextLayoutCache& layouts, cons
             atlas_page);
 }
 
-void UiBatchBuilder::AddGlyphs(const TextLayout& layout, Color color, const std::function<Vec3(Vec2)>& to_space,
+void UiBatchBuilder::AddGlyphs(const TextLayout& layout, Color color, const ToSpace& to_space,
                                const AtlasLookup& atlas_page) {
   for (const GlyphQuad& q : layout.quads) {
     const GLuint page = atlas_page(q.page);

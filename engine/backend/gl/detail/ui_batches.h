@@ -14,6 +14,7 @@
 
 #include <GLES3/gl3.h>
 
+#include "engine/core/inline_function.h"
 #include "engine/math/color.h"
 #include "engine/math/mat4.h"
 #include "engine/math/rect.h"
@@ -79,9 +80,11 @@ class UiBatchBuilder {
   // Every command of a draw list, in order (text only with layouts).
   void AddList(const UiDrawList& list, TextLayoutCache* layouts, const TextureLookup& texture_of,
                const AtlasLookup& atlas_page);
+  // Layout pixels to the pass's space. Kept in place: a std::function of a label's few
+  // captures would allocate every frame.
+  using ToSpace = InlineFunction<Vec3(Vec2), 48>;
   // The glyph quads of a layout, each corner mapped from layout pixels by `to_space`.
-  void AddGlyphs(const TextLayout& layout, Color color, const std::function<Vec3(Vec2)>& to_space,
-                 const AtlasLookup& atlas_page);
+  void AddGlyphs(const TextLayout& layout, Color color, const ToSpace& to_space, const AtlasLookup& atlas_page);
 
   // ---- Results -------------------------------------------------------------------------
   const std::vector<UiBatchVertex>& vertices() const { return vertices_; }
