@@ -30,6 +30,7 @@ TEST(WorkshopEvents, ClosingMakeupWithTheLampLitPutsTheLightOut) {
   w.nav->AlphaLight = 0.8f;
   w.nav->CloseLampButton->gameObject().SetActive(true);
   w.nav->GoToWorkShop(1);
+  w.Settle();  // the light fades out over half a second
   EXPECT_EQ(w.nav->AlphaLight, 0.0f);
   EXPECT_FALSE(w.nav->CloseLampButton->gameObject().activeSelf());
 }
