@@ -238,6 +238,14 @@ TEST(StickerBin, ClearingRemovesPlacedStickersButNeverTheTemplate) {
   EXPECT_GE(e.h().log().Count("Delete"), 2);
   e.Place(2);  // the template still makes stickers
   EXPECT_EQ(e.editor->CanvasParent->transform().children().size(), 1u);
+  // Leaving the editor with its cancel button takes the rest away too.
+  const gz::Ref<gz::GameObject> c(e.Place(3).gameObject());
+  e.w.manager->CancelBtn->GetComponent<gz::Button>()->Press();
+  e.h().Step();
+  EXPECT_FALSE(e.w.manager->EditScreenshotPanel->activeSelf());
+  EXPECT_FALSE(c);
+  EXPECT_TRUE(e.editor->CanvasParent->transform().children().empty());
+  EXPECT_TRUE(e.editor->StickerTemplate);
 }
 
 TEST(StickerGestures, OutsideTheEditorATouchPlaysNoStickerSound) {
