@@ -69,8 +69,9 @@ void BuildGrimaceUi(gz::Scene& scene, const GrimaceUiDef& def) {
   // ---- The challenge card: the target picture, the check, the result.
   gz::RectTransform& card = b.Tray("ChallengePanel", {0, 1}, {175, -650}, {300, 520});
   card.gameObject().SetActive(false);
+  // Until the first target, a thinking face: the card waits for a face button.
   gz::UiImage& model = b.Picture(b.Element(card.gameObject(), "Model", {0.5f, 0.5f}, {0, 60}, {260, 360}),
-                                 nullptr, Color::White(), false);
+                                 Emoji(U'\U0001F914'), Color::White(), false);
   model.preserveAspect = true;
   manager.Model = &model;
   gz::Button& check = b.RoundButton(card.gameObject(), "CheckButton", {0.5f, 0.5f}, {-60, -185}, 120, kGrimace,
@@ -92,11 +93,17 @@ void BuildGrimaceUi(gz::Scene& scene, const GrimaceUiDef& def) {
   nav.RT_Grimace_Faces = &faces;
   const char32_t kMouths[] = {U'\U0001F62E', U'\U0001F600', U'\U0001F62C', U'\U0001F974'};
   const gz::Ref<GameManagerScript> m(&manager);
-  const gz::Ref<GameObject> card_ref(&card.gameObject()), result_ref(&result.gameObject());
-  auto start_challenge = [m, card_ref, result_ref] {
+  const gz::Ref<GameObject> card_ref(&card.gameObject()), result_ref(&result.gameObject()),
+      close_ref(&close.gameObject());
+  // The cross shows and hides with the card: the navigator reads it to know the card is up.
+  const auto show_card = [card_ref, close_ref](bool shown) {
+    card_ref->SetActive(shown);
+    close_ref->SetActive(shown);
+  };
+  auto start_challenge = [m, result_ref, show_card] {
     if (SoundManager::instance) SoundManager::instance->BasicButtonPlay();
     result_ref->SetActive(false);
-    card_ref->SetActive(true);
+    show_card(true);
     m->NewChallenge();
   };
   gz::Button* first_face = nullptr;
@@ -106,19 +113,12 @@ void BuildGrimaceUi(gz::Scene& scene, const GrimaceUiDef& def) {
     face.onClick.AddListener(start_challenge);
     if (!first_face) first_face = &face;
   }
-  help.onClick.AddListener([m, card_ref, start_challenge] {
-    // Before any target the card would show nothing to copy: help starts one.
-    if (!m->Model->sprite) {
-      start_challenge();
-      return;
-    }
-    card_ref->SetActive(true);
-  });
+  help.onClick.AddListener([show_card] { show_card(true); });
   check.onClick.AddListener([m, result_ref] {
     m->CheckMatch();
     result_ref->SetActive(true);
   });
-  close.onClick.AddListener([card_ref] { card_ref->SetActive(false); });
+  close.onClick.AddListener([show_card] { show_card(false); });
   erase.onClick.AddListener([m] { m->Reset(); });
 
   // ---- A die on the grimace panel of the backdrop: a 3D object that acts as a face button.

@@ -87,7 +87,8 @@ bool CheckSystem::ProbeStorage() {
   }
   if (failure.empty()) return true;
   gz::Log::Info("Quit");
-  gz::Log::Warning("Storage check: " + failure + "; pictures may not reach the gallery.");
+  // A gallery not made yet is the normal state before the first share: a line, not a warning.
+  gz::Log::Info("Storage check: " + failure + "; pictures may not reach the gallery.");
   return false;
 }
 

@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/camera/camera.h"
+#include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/world.h"
+#include "game/workshop/menus_animations_manager.h"
 
 namespace grimzel {
 
@@ -62,6 +65,10 @@ void ShowFPS::LateUpdate() {
   gui.color = updateColor ? color : gz::Color::White();
   startRect = gui.Window(0, startRect, [this](int id) { DoMyWindow(id); });
   gui.color = gz::Color::White();
+  // A finger dragging the window owns it: a sideways drag must not also change the workshop.
+  if (gui.IsDragging(0))
+    if (gz::Camera* camera = gz::Camera::main(world()))
+      if (auto* nav = camera->gameObject().GetComponent<MenusAnimationsManager>()) nav->B_StopSwipe = true;
 }
 
 void ShowFPS::DoMyWindow(int /*windowID*/) {

@@ -16,6 +16,7 @@
 #include "engine/core/world.h"
 #include "engine/media/screen_capture.h"
 #include "engine/media/sprite.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/workshop/game_manager_script.h"
@@ -74,7 +75,11 @@ gz::Routine GameManagerScript::ChallengeRoutine() {
   UI->SetActive(true);
   // A child who swiped on during the set-up is elsewhere now, and only the grimace workshop
   // lets the face be played with.
-  canModify = Sc_AnimationManager->ActualWorkshop == kGrimaceWorkshop;
+  MenusAnimationsManager& nav = *Sc_AnimationManager;
+  canModify = nav.ActualWorkshop == kGrimaceWorkshop;
+  // The workshop's close could not put the card away while the UI was hidden; it goes now.
+  if (!canModify && nav.Bu_CloseHelpButton && nav.Bu_CloseHelpButton->gameObject().activeInHierarchy())
+    nav.Bu_CloseHelpButton->onClick.Invoke();
 }
 
 void GameManagerScript::SetChallengePos() {

@@ -42,7 +42,7 @@ TEST(Lang, InitBuildsTheSameTableEveryTimeAndUnknownKeysShowThemselves) {
   gz::LogCapture log;
   Lang::Init();
   const size_t size = Lang::lang.size();
-  EXPECT_EQ(size, 12u);
+  EXPECT_EQ(size, 14u);
   EXPECT_EQ(Lang::lang.front().ID, "OS001");
   EXPECT_EQ(Lang::lang.back().ID, "GS016");
   for (const Language& entry : Lang::lang) EXPECT_TRUE(entry.ar.empty()) << entry.ID;

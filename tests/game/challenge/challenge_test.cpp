@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "tests/game/workshop/workshop_fixture.h"
 
@@ -143,12 +144,13 @@ TEST(ChallengeSetUp, AChildWhoLeftTheGrimaceWorkshopMeanwhileGetsNoManipulation)
   w.face.h.Step();
   w.nav->GoToWorkShop(1);
   w.Settle();
-  w.manager->NewChallenge();
+  w.face.h.world().Find("Canvas/GrimaceFaces/Mouth2")->GetComponent<gz::Button>()->Press();
   w.face.h.StepSeconds(0.5f);
   w.nav->GoToWorkShop(2);
   w.face.h.StepSeconds(3.5f);
   EXPECT_FALSE(w.manager->canModify);
   EXPECT_TRUE(w.manager->UI->activeSelf());
+  EXPECT_FALSE(w.face.h.world().Find("Canvas/ChallengePanel")) << "the card stays with its workshop";
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(ChallengePlay, EachStopShowsWhatTheChildSees) {
 }
 
 TEST_F(ChallengePlay, TheWholePlayRatesOnceOpensTheStoreOnceAndMovesTheMeter) {
-  Run(1130);
+  Run(1180);
   EXPECT_FALSE(Active("Canvas/ParentalGate"));
   EXPECT_EQ(Field("\"appAlreadyRated\":\\s*(true|false)"), "true");
   EXPECT_EQ(Field("\"nbSwipesNeededToVote\":\\s*([0-9]+)"), "20");  // 10, +5 declined, +5 rated
@@ -110,8 +110,10 @@ TEST_F(ChallengePlay, TheWholePlayRatesOnceOpensTheStoreOnceAndMovesTheMeter) {
   const std::string opened = ReadFile(dir_ / "opened.txt");
   EXPECT_EQ(std::count(opened.begin(), opened.end(), '\n'), 1) << opened;
   EXPECT_EQ(opened.rfind("https://", 0), 0u) << opened;
-  // Dragged 200 pixels down from the top row (GUI points grow downwards).
-  EXPECT_EQ(Field("\"startRect\":\\s*\\[([-0-9.e]+,[-0-9.e]+)"), "250,240");
+  // Dragged 200 pixels down from the top row (GUI points grow downwards), then 240 to the left,
+  // which would be a swipe on to the hair workshop had the window not owned the finger.
+  EXPECT_EQ(Field("\"startRect\":\\s*\\[([-0-9.e]+,[-0-9.e]+)"), "10,240");
+  EXPECT_EQ(Field("\"ActualWorkshop\":\\s*([0-9]+)"), "1");
 }
 
 TEST_F(ChallengePlay, TheHeadMeshFollowsTheMemorySize) {
