@@ -87,15 +87,14 @@ std::shared_ptr<gz::AnimatorController> PotController() {
   return c;
 }
 
-// The brush card: the chosen size stands out, the others sit back; "NoBrush" (the sponge) all
-// sit back.
+// The brush card: the chosen size stands out; "NoBrush" (the sponge) none does.
 std::shared_ptr<gz::AnimatorController> BrushesController() {
   static const std::shared_ptr<gz::AnimatorController> c = [] {
     const char* sizes[] = {"BigBrush", "MidBrush", "SmallBrush"};
     auto pose = [&](const char* name, int chosen) {
       auto clip = gz::AnimationClip::Make({.name = name});
       for (int i = 0; i < 3; ++i) {
-        const float s = i == chosen ? 1.15f : 0.9f;
+        const float s = i == chosen ? 1.1f : 1.0f;  // never below a finger's size
         clip->AnimateLocalScale(sizes[i], {{0.0f, {s, s, 1}}});
       }
       return clip;
@@ -262,7 +261,7 @@ void BuildMakeupUi(gz::Scene& scene, ui::UiBuilder& b, GameManagerScript& manage
                          {"SmallBrush", "small", 42, &ChooseBrush::Effect_SmallBrush}};
   for (int i = 0; i < 3; ++i) {
     gz::RectTransform& button_rt =
-        b.Element(sizes, kSizes[i].object, {0.5f, 0.5f}, {0, 160.0f - 160.0f * i}, {ui::kPot + 6, ui::kPot + 6});
+        b.Element(sizes, kSizes[i].object, {0.5f, 0.5f}, {0, 170.0f - 170.0f * i}, {ui::kPot + 6, ui::kPot + 6});
     b.Picture(button_rt, ui::Disc(), Color::White(), true);
     gz::UiImage& dot = b.Picture(
         b.Element(button_rt.gameObject(), "Tip", {0.5f, 0.5f}, {0, 0}, {kSizes[i].tip, kSizes[i].tip}), ui::Disc(),
