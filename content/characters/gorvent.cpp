@@ -13,8 +13,12 @@ const CharacterDef& Gorvent() {
     c.eyes.at = {0.5f, 0.34f};
     c.eyes.iris = 0.6f;
     c.eyes.pupil = 0.36f;
-    c.nose = {.style = NoseStyle::Pointy, .at = {0.0f, -0.12f}, .radii = {0.22f, 0.22f, 0.46f}, .out = 0.12f};
-    c.ears = {.style = EarStyle::Pointy, .length = 1.0f, .width = 0.5f, .height = 0.32f, .tilt = 30.0f};
+    c.nose = {.style = NoseStyle::Pointy,
+              .at = {0.0f, -0.12f},
+              .radii = {0.22f, 0.22f, 0.46f},
+              .out = 0.12f};
+    c.ears = {
+        .style = EarStyle::Pointy, .length = 1.0f, .width = 0.5f, .height = 0.32f, .tilt = 30.0f};
     c.mouth = {.y = -0.78f, .half_width = 0.46f, .corner_lift = 0.08f, .open = 0.2f};
     c.brows = {.y = 1.12f, .x = 0.5f, .length = 0.46f, .thickness = 0.16f};
     c.hair = {.style = HairStyle::Spikes, .size = 0.6f};

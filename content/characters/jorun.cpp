@@ -14,8 +14,10 @@ const CharacterDef& Jorun() {
     c.eyes.iris = 0.52f;
     c.eyes.upper_lid_stretch = 1.5f;
     c.eyes.rest_edge = 21.0f;
-    c.nose = {.style = NoseStyle::Ball, .at = {0.0f, -0.16f}, .radii = {0.34f, 0.3f, 0.3f}, .out = 0.12f};
-    c.ears = {.style = EarStyle::Floppy, .length = 0.8f, .width = 0.58f, .height = 0.3f, .tilt = 10.0f};
+    c.nose = {
+        .style = NoseStyle::Ball, .at = {0.0f, -0.16f}, .radii = {0.34f, 0.3f, 0.3f}, .out = 0.12f};
+    c.ears = {
+        .style = EarStyle::Floppy, .length = 0.8f, .width = 0.58f, .height = 0.3f, .tilt = 10.0f};
     c.mouth = {.y = -0.74f, .half_width = 0.48f, .corner_lift = 0.09f, .open = 0.2f};
     c.brows = {.y = 0.98f, .x = 0.52f, .length = 0.5f, .thickness = 0.13f};
     c.hair = {.style = HairStyle::Bun, .size = 0.6f};

@@ -13,7 +13,8 @@ const CharacterDef& Mivi() {
     c.eyes.at = {0.56f, 0.2f};
     c.eyes.iris = 0.6f;
     c.nose = {.style = NoseStyle::Button, .at = {0.0f, -0.2f}, .radii = {0.24f, 0.22f, 0.22f}};
-    c.ears = {.style = EarStyle::Round, .length = 0.6f, .width = 0.62f, .height = 0.1f, .tilt = 8.0f};
+    c.ears = {
+        .style = EarStyle::Round, .length = 0.6f, .width = 0.62f, .height = 0.1f, .tilt = 8.0f};
     c.mouth = {.y = -0.64f, .half_width = 0.38f, .corner_lift = 0.14f, .open = 0.2f};
     c.brows = {.y = 1.0f, .x = 0.56f, .length = 0.42f, .thickness = 0.11f};
     c.hair = {.style = HairStyle::Pigtails, .size = 0.62f};

@@ -12,7 +12,8 @@ const CharacterDef& Pellis() {
     c.eyes.radius = 0.48f;
     c.eyes.at = {0.6f, 0.22f};
     c.nose = {.style = NoseStyle::Wide, .at = {0.0f, -0.16f}, .radii = {0.3f, 0.22f, 0.24f}};
-    c.ears = {.style = EarStyle::Round, .length = 0.58f, .width = 0.5f, .height = 0.15f, .tilt = 0.0f};
+    c.ears = {
+        .style = EarStyle::Round, .length = 0.58f, .width = 0.5f, .height = 0.15f, .tilt = 0.0f};
     c.mouth = {.y = -0.66f, .half_width = 0.54f, .corner_lift = 0.13f, .open = 0.24f};
     c.brows = {.y = 1.04f, .x = 0.6f, .length = 0.52f, .thickness = 0.16f};
     c.hair = {.style = HairStyle::Curls, .size = 0.8f};

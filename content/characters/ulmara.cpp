@@ -14,7 +14,8 @@ const CharacterDef& Ulmara() {
     c.eyes.iris = 0.62f;
     c.eyes.pupil = 0.3f;
     c.nose = {.style = NoseStyle::Button, .at = {0.0f, -0.22f}, .radii = {0.3f, 0.26f, 0.28f}};
-    c.ears = {.style = EarStyle::Leaf, .length = 0.62f, .width = 0.42f, .height = 0.05f, .tilt = 24.0f};
+    c.ears = {
+        .style = EarStyle::Leaf, .length = 0.62f, .width = 0.42f, .height = 0.05f, .tilt = 24.0f};
     c.mouth = {.y = -0.72f, .half_width = 0.36f, .corner_lift = 0.11f, .open = 0.18f};
     c.brows = {.y = 0.92f, .x = 0.54f, .length = 0.44f, .thickness = 0.12f};
     c.hair = {.style = HairStyle::Bob, .size = 0.6f};

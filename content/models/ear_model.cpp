@@ -18,13 +18,15 @@ namespace {
 float EarWidth(EarStyle style, float t) {
   const float shell = std::pow(std::sin(gz::kPi * gz::Clamp(t, 0.0f, 1.0f)), 0.75f);
   switch (style) {
-    case EarStyle::Leaf: return shell * (1.0f - 0.45f * t * t);
+    case EarStyle::Leaf:
+      return shell * (1.0f - 0.45f * t * t);
     case EarStyle::Pointy:
       return std::pow(std::sin(0.5f * gz::kPi * gz::Clamp(t / 0.3f, 0.0f, 1.0f)), 0.75f) *
              std::pow(1.0f - gz::Clamp(t, 0.0f, 1.0f), 0.9f);
     case EarStyle::Floppy:
       return std::pow(std::sin(gz::kPi * gz::Clamp(t, 0.0f, 1.0f)), 0.5f) * (0.7f + 0.45f * t);
-    case EarStyle::Round: break;
+    case EarStyle::Round:
+      break;
   }
   return shell;
 }
@@ -33,10 +35,13 @@ float EarWidth(EarStyle style, float t) {
 // curl gently up, a floppy one hangs down.
 float EarBend(EarStyle style) {
   switch (style) {
-    case EarStyle::Pointy: return 0.16f;
-    case EarStyle::Floppy: return -0.55f;
+    case EarStyle::Pointy:
+      return 0.16f;
+    case EarStyle::Floppy:
+      return -0.55f;
     case EarStyle::Round:
-    case EarStyle::Leaf: break;
+    case EarStyle::Leaf:
+      break;
   }
   return 0.08f;
 }
@@ -66,7 +71,8 @@ std::shared_ptr<gz::Mesh> MakeEarMesh(const EarDef& ear, const Palette& colours,
     const float t = static_cast<float>(i) / kRows;
     const float w = std::fmax(EarWidth(ear.style, t) * 0.5f * ear.width, 0.002f);
     const float h = std::fmax(0.5f * thick * std::pow(std::sin(gz::kPi * t), 0.5f), 0.002f);
-    const Vec3 c = along * (root + (ear.length - root) * t) + across * (EarBend(ear.style) * t * t * ear.length);
+    const Vec3 c = along * (root + (ear.length - root) * t) +
+                   across * (EarBend(ear.style) * t * t * ear.length);
     centres.push_back(c);
     std::vector<uint32_t> row;
     for (int j = 0; j < kSegments; ++j) {

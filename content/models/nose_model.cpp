@@ -29,7 +29,8 @@ NoseModel MakeNose(const HeadShape& shape, const NoseDef& nose, const Palette& c
         return Vec3{unit.x * 1.3f, unit.y * (unit.y > 0.0f ? 0.82f : 1.0f), unit.z} * lobes;
       }
       case NoseStyle::Ball:
-      case NoseStyle::Button: break;
+      case NoseStyle::Button:
+        break;
     }
     return unit;
   };

@@ -19,8 +19,8 @@ void CharacterVoice::Start() {
   SoundManager* sounds = SoundManager::instance.Get();
   if (!sounds) return;  // a scene opened without the app's persistent objects: nothing to voice
   // The ears' sound keeps its pitch (face_sounds.cpp): only its brightness follows the voice.
-  for (auto* emitter :
-       {&sounds->NoseEmitter, &sounds->EyelidEmitter, &sounds->EyebrowEmitter, &sounds->MouthEmitter})
+  for (auto* emitter : {&sounds->NoseEmitter, &sounds->EyelidEmitter, &sounds->EyebrowEmitter,
+                        &sounds->MouthEmitter})
     if (*emitter) (*emitter)->SetParameter(kVoicePitch, Semitones);
   for (auto* emitter : {&sounds->EarEmitter, &sounds->NoseEmitter, &sounds->EyelidEmitter,
                         &sounds->EyebrowEmitter, &sounds->MouthEmitter})

@@ -1,14 +1,14 @@
 // The six characters as data: the list the selection and the scene list read, and enough
 // between any two of them that a child tells them apart at a glance.
 
+#include "content/characters/character_list.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cmath>
 #include <set>
 #include <string>
-
-#include "content/characters/character_list.h"
 
 namespace grimzel::test {
 namespace {

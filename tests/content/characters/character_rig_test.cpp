@@ -1,5 +1,5 @@
-// Every character's face rig as the scene wires it: the start-up wiring over the real objects, a shape
-// handle dragged and let go, the mouth shaped by a finger on the mouth, and a pupil dragged
+// Every character's face rig as the scene wires it: the start-up wiring over the real objects, a
+// shape handle dragged and let go, the mouth shaped by a finger on the mouth, and a pupil dragged
 // across its eyeball and off it.
 
 #include <gtest/gtest.h>

@@ -1,12 +1,13 @@
 // Each workshop tunes the face's sounds to its character, on the emitters that outlive the
 // scenes, so the voice follows the character a child picks.
 
+#include "content/scenes/detail/character_voice.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "content/scenes/detail/character_voice.h"
 #include "content/sounds/sound_list.h"
 #include "engine/audio/sound_event_emitter.h"
 #include "game/sound/sound_manager.h"
@@ -21,8 +22,8 @@ TEST_P(CharacterSceneTest, TheFaceSoundsSpeakInTheCharactersVoice) {
   EXPECT_NEAR(semitones, 12.0f * std::log2(character_.voice.pitch), 1e-4f);
   SoundManager& sounds = *SoundManager::instance;
   // The ears' band rings as low as a small speaker carries: its voice is its brightness only.
-  for (auto* emitter : {&sounds.NoseEmitter, &sounds.EyelidEmitter, &sounds.EyebrowEmitter,
-                        &sounds.MouthEmitter})
+  for (auto* emitter :
+       {&sounds.NoseEmitter, &sounds.EyelidEmitter, &sounds.EyebrowEmitter, &sounds.MouthEmitter})
     EXPECT_NEAR((*emitter)->GetParameter(kVoicePitch), semitones, 1e-4f) << (*emitter)->name();
   for (auto* emitter : {&sounds.EarEmitter, &sounds.NoseEmitter, &sounds.EyelidEmitter,
                         &sounds.EyebrowEmitter, &sounds.MouthEmitter}) {

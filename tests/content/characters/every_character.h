@@ -18,8 +18,8 @@ inline std::string CharacterCaseName(const ::testing::TestParamInfo<const Charac
 
 }  // namespace grimzel::test
 
-#define GRIMZEL_FOR_EVERY_CHARACTER(fixture)                                                   \
-  INSTANTIATE_TEST_SUITE_P(Characters, fixture,                                                \
-                           ::testing::ValuesIn(::grimzel::AllCharacters().begin(),             \
-                                               ::grimzel::AllCharacters().end()),              \
-                           ::grimzel::test::CharacterCaseName)
+#define GRIMZEL_FOR_EVERY_CHARACTER(fixture)                                                     \
+  INSTANTIATE_TEST_SUITE_P(                                                                      \
+      Characters, fixture,                                                                       \
+      ::testing::ValuesIn(::grimzel::AllCharacters().begin(), ::grimzel::AllCharacters().end()), \
+      ::grimzel::test::CharacterCaseName)
