@@ -210,7 +210,9 @@ std::shared_ptr<gz::Mesh> MakeHairMesh(const HeadShape& shape, const HairDef& ha
       AddTube(
           b, tie - n * 0.1f, tie + out * (0.6f * len),
           tie + out * (0.75f * len) + Vec3{0, -0.55f * len, 0},
-          [&](float t) { return hair.size * (0.12f + 0.32f * std::sin(gz::kPi * (0.15f + 0.8f * t))); },
+          [&](float t) {
+            return hair.size * (0.12f + 0.32f * std::sin(gz::kPi * (0.15f + 0.8f * t)));
+          },
           base, tip);
       AddBobble(b, tie + n * 0.08f, n, hair.size * 0.24f, tip, tip);
     }
