@@ -150,6 +150,26 @@ TEST(StickerGestures, TwoFingersScaleWithinTheLimitsAndTurnTheSticker) {
   }
 }
 
+TEST(StickerGestures, TwoFingersLandingOnOneSpotScaleFromTheirFirstMoveApart) {
+  Editor e;
+  e.Open();
+  gz::RectTransform& s = e.Place(0);
+  gz::test::Harness& h = e.h();
+  h.TouchBegin(0, {360, 640});
+  h.Step();
+  h.TouchBegin(1, {360, 640});  // no distance to scale by
+  h.Step();
+  h.TouchMove(0, {300, 640});  // 60 px: this move is the start
+  h.Step();
+  EXPECT_NEAR(s.localScale().x, 5, 1e-3f);
+  h.TouchMove(0, {240, 640});  // 120 px: twice
+  h.Step();
+  EXPECT_NEAR(s.localScale().x, 10, 1e-3f);
+  h.TouchEnd(0, {240, 640});
+  h.TouchEnd(1, {360, 640});
+  h.Step();
+}
+
 TEST(StickerGestures, ASecondFingerLandingMidDragStartsThePinchThereAndStopsTheDragUntilTheRelease) {
   Editor e;
   e.Open();
