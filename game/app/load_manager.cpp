@@ -5,6 +5,7 @@
 
 #include "engine/core/ref_remap.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
@@ -28,10 +29,17 @@ void LoadManager::Awake() {
   Cg_LoadingCanvasGroup = GetComponent<gz::CanvasGroup>();
   Sl_LoadingBar = GetComponentInChildren<gz::Slider>(true);
   T_ThisTransform = &transform();
-  F_AlphaScreen = 1.0f;
-  ShowAlpha(false);
   gz::Tweens& tweens = world().tweens();
   tweens.Kill(kLoadingTween);
+  // The cover hides the switch from the scene before. The app's first scene (a scene opened
+  // straight away with --scene, or by a test) had none: it starts clear.
+  if (time().frameCount == 0 && !world().inFrame()) {
+    F_AlphaScreen = 0.0f;
+    ShowAlpha(false);
+    return;
+  }
+  F_AlphaScreen = 1.0f;
+  ShowAlpha(false);
   const gz::Ref<LoadManager> self(this);
   tweens.Delay(this, kFadeSeconds, {},
                {.duration = kFadeSeconds, .id = kLoadingTween, .on_update = [self] {

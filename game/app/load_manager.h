@@ -1,6 +1,7 @@
 #pragma once
 // LoadManager: the loading cover of the character selection and the workshop scenes. At every
-// scene start the cover, opaque, fades out over about a second; a load fades it back in while the
+// scene start the cover, opaque, fades out over about a second (the app's first scene, which
+// nothing came before, starts clear); a load fades it back in while the
 // next scene loads in the background, its progress bar following the load and the log showing
 // "Loading progress: <percent>%" every frame until the switch.
 //

@@ -78,8 +78,10 @@ class FlowTest : public ::testing::Test {
       *finished = true;
     });
   }
+  // Opened as by a load: after the app's first frame.
   void Open(const std::string& name) {
     Register();
+    h.Step();
     h.world().OpenScene(name);
   }
   // One frame, telling the slow scene's preparer how long its load has been going.
@@ -187,6 +189,16 @@ TEST_F(FlowTest, ASlowLoadLogsOneLinePerFrameFillsTheBarAndSwitchesWhenReady) {
   // Every frame of the load logged its progress, the switch frame too.
   EXPECT_EQ(h.log().Count("Loading progress: "), frames);
   EXPECT_EQ(h.log().Count("Loading progress: 100%"), 1);
+}
+
+TEST_F(FlowTest, TheAppsFirstSceneStartsWithItsCoverClear) {
+  Register();
+  h.world().OpenScene("Start");
+  EXPECT_FLOAT_EQ(loader->F_AlphaScreen, 0.0f);
+  EXPECT_FLOAT_EQ(loader->Cg_LoadingCanvasGroup->alpha, 0.0f);
+  EXPECT_FALSE(loader->Cg_LoadingCanvasGroup->blocksRaycasts);
+  h.Step(5);
+  EXPECT_FLOAT_EQ(loader->F_AlphaScreen, 0.0f);
 }
 
 TEST_F(FlowTest, AFailingPreparationIsLoggedAndTheSceneStillOpens) {

@@ -15,6 +15,8 @@
 #include "content/characters/character_list.h"
 #include "content/scenes/scene_list.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/inspect/monkey_input.h"
@@ -86,7 +88,14 @@ TEST_P(Monkey, PlaysWithoutErrorsHangsOrGrowth) {
 
   h.Step(kSettleFrames);
   Counts settled = CountsOf(world);
-  const gz::Scene* shown = world.activeScene();
+  // A handle on the shown scene's first root: it reads missing once that scene is gone, even
+  // when the next one is built at the same address.
+  const auto ShownMarker = [&world] {
+    return gz::Ref<gz::GameObject>(world.activeScene()->roots().empty() ? nullptr
+                                                                         : world.activeScene()->roots().front());
+  };
+  gz::Ref<gz::GameObject> shown = ShownMarker();
+  int settle_at = -1;
   const SceneGrowthLimits limits = GrowthLimitsOf(scene);
   double slowest = 0;
   const int frames = Frames(scene);
@@ -94,15 +103,16 @@ TEST_P(Monkey, PlaysWithoutErrorsHangsOrGrowth) {
     const auto start = std::chrono::steady_clock::now();
     h.Step();
     slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    // The active scene is what a child sees: a scene switch (a change-character button) resets
-    // the baseline instead of counting the new scene's objects as growth.
-    if (frame % 500 == 499) {
+    // The active scene is what a child sees: a scene switch (a change-character button, a
+    // character picked) takes a new baseline once the new scene has settled, instead of counting
+    // its objects as growth.
+    if (!shown) {
+      shown = ShownMarker();
+      settle_at = frame + kSettleFrames;
+    }
+    if (frame == settle_at) settled = CountsOf(world);
+    if (frame % 500 == 499 && frame > settle_at) {
       const Counts now = CountsOf(world);
-      if (world.activeScene() != shown) {
-        shown = world.activeScene();
-        settled = now;
-        continue;
-      }
       ASSERT_LE(now.objects - settled.objects, limits.objects) << "objects keep growing, frame " << frame;
       ASSERT_LE(now.tweens - settled.tweens, limits.tweens) << "tweens keep growing, frame " << frame;
       ASSERT_LE(now.routines - settled.routines, limits.routines) << "routines keep growing, frame " << frame;

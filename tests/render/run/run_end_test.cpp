@@ -14,8 +14,9 @@ namespace gz::test {
 namespace {
 
 // Small frames keep the run quick; the queue a driver builds up grows with frames, not pixels.
+// One scene throughout: the game's own start moves on to heavier scenes.
 const std::vector<std::string> kOffscreen = {"--offscreen", "--size", "72x128", "--fixed-dt",
-                                             "0.0166"};
+                                             "0.0166", "--scene", "bramko"};
 
 std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
   args.insert(args.end(), more.begin(), more.end());
