@@ -1,5 +1,7 @@
 #include "content/ui/grimace_ui.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "content/models/materials.h"
@@ -7,9 +9,12 @@
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/image/image.h"
+#include "engine/media/texture_2d.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/mesh_shapes.h"
 #include "engine/physics/box_collider.h"
+#include "engine/text/emoji_image.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -38,6 +43,20 @@ gz::Text& Label(UiBuilder& b, GameObject& parent, const std::string& name, Vec2 
   text.color = kInk;
   text.raycastTarget = false;
   return text;
+}
+
+// The die's faces: the dice emoji on the grimace yellow, so the box reads as a die to roll.
+std::shared_ptr<gz::Texture2D> DieTexture() {
+  constexpr int kSize = 128;
+  const gz::Image emoji = gz::RenderEmojiImage(U'\U0001F3B2', kSize);
+  gz::Image face(kSize, kSize, gz::PixelFormat::RGBA8, kGrimace);
+  for (int y = 0; y < std::min(kSize, emoji.Height()); ++y)
+    for (int x = 0; x < std::min(kSize, emoji.Width()); ++x) {
+      const Color e = emoji.GetPixel(x, y);
+      face.SetPixel(x, y, Color(kGrimace.r + (e.r - kGrimace.r) * e.a, kGrimace.g + (e.g - kGrimace.g) * e.a,
+                                kGrimace.b + (e.b - kGrimace.b) * e.a, 1.0f));
+    }
+  return std::make_shared<gz::Texture2D>(std::move(face), "ChallengeDie");
 }
 
 }  // namespace
@@ -127,7 +146,7 @@ void BuildGrimaceUi(gz::Scene& scene, const GrimaceUiDef& def) {
     die.transform().SetLocalPosition({def.panel_x - 2.35f, -1.75f, -2.5f});
     die.transform().SetLocalEulerAngles({20, 35, 10});
     die.AddComponent<gz::MeshRenderer>(gz::CreateBoxMesh({.size = {0.9f, 0.9f, 0.9f}}),
-                                       models::Toon("ChallengeDie", kGrimace));
+                                       models::Toon("ChallengeDie", Color::White(), DieTexture()));
     die.AddComponent<gz::BoxCollider>(gz::Vec3{0.9f, 0.9f, 0.9f});
     die.AddComponent<PhysicalColliderToButton>().ButtonToInvoke = first_face;
   }
