@@ -41,6 +41,22 @@ std::shared_ptr<gz::Texture2D> BubbleTexture() {
   return texture;
 }
 
+// Rings of zones round the top of the head, towards the face and the sides (y up, -z towards
+// the camera). The crown and the back are left bare: the camera never sees them, and foam there
+// could not be washed off in sight.
+struct Ring {
+  float polar;  // degrees from straight up
+  int count;
+  float from, to;  // azimuth range, degrees: 0 is the face (-z), +90 the character's left
+};
+constexpr Ring kRings[] = {{36, 4, -45, 45}, {46, 6, -68, 68}, {57, 7, -80, 80}};
+constexpr int ZoneCount() {
+  int n = 0;
+  for (const Ring& r : kRings) n += r.count;
+  return n;
+}
+static_assert(ZoneCount() == kFoamZones);
+
 }  // namespace
 
 std::shared_ptr<gz::Mesh> MakeBubbleMesh() {
@@ -55,16 +71,8 @@ std::shared_ptr<gz::Material> BubbleMaterial(gz::Color tint) {
 }
 
 std::vector<FoamZone> FoamZonesOn(const HeadShape& shape) {
-  // Rings of directions from the top of the head towards the face and the sides (y up, -z
-  // towards the camera); the back is left bare, no one sees it.
-  struct Ring {
-    float polar;  // degrees from straight up
-    int count;
-    float from, to;  // azimuth range, degrees: 0 is the face (-z), +90 the character's left
-  };
-  const Ring rings[] = {{36, 4, -45, 45}, {46, 6, -68, 68}, {57, 7, -80, 80}};
   std::vector<FoamZone> zones;
-  for (const Ring& ring : rings) {
+  for (const Ring& ring : kRings) {
     for (int k = 0; k < ring.count; ++k) {
       const float t = ring.count == 1 ? 0.5f : static_cast<float>(k) / static_cast<float>(ring.count - 1);
       const float azimuth = (ring.from + (ring.to - ring.from) * t) * gz::kDeg2Rad;

@@ -13,6 +13,7 @@
 #include "engine/math/vec.h"
 #include "engine/media/material.h"
 #include "engine/media/mesh.h"
+#include "game/sound/sound_event_paths.h"
 
 namespace grimzel {
 class HeadShape;
@@ -21,7 +22,7 @@ class HeadShape;
 namespace grimzel::models {
 
 // The soft pop a bubble makes when it bursts (also the bottle's squeeze).
-inline constexpr std::string_view kBubblePopEvent = "event:/Hair/BubblePop";
+inline constexpr std::string_view kBubblePopEvent = sound_events::kBubblePop;
 
 // The bubble quad: kBubbleSize across in its xy plane, facing -z.
 inline constexpr float kBubbleSize = 1.7f;
@@ -34,6 +35,10 @@ struct FoamZone {
   gz::Vec3 normal;  // outward
   float size = 0.5f;
 };
+// How many zones FoamZonesOn gives, and so the most tweens a head of foam runs at once: every
+// bubble of the pool (13 per zone and a spare zone's worth) growing, then moving and fading.
+inline constexpr int kFoamZones = 17;
+inline constexpr int kFoamTweens = 3 * 13 * (kFoamZones + 1);
 // Zones over the part of the head a shampoo covers (the crown, the temples, the brow line),
 // seen from the front.
 std::vector<FoamZone> FoamZonesOn(const HeadShape& shape);

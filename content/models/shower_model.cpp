@@ -91,12 +91,12 @@ Splash BuildBottleSplash(gz::Scene& scene, gz::GameObject& canvas) {
   gz::GameObject& g = scene.CreateObject("BottleFx", &canvas);
   g.SetLayer(layers::kUI);
   g.transform().SetRotation(gz::Quat::LookRotation({0, 1, 0}, {0, 0, 1}));
-  auto material = ParticleMaterial("BottleFx", gz::ShaderKind::TintedTransparent, SoftDotTexture(32, 0.6f));
+  auto material = ParticleMaterial("BottleFx", gz::ShaderKind::TintedTransparent, SoftDotTexture(32, 0.75f));
   auto& ps = g.AddComponent<gz::ParticleSystem>(gz::ParticleSystemDef{
       .max_particles = 40, .duration = 1.0f, .looping = false, .play_on_awake = false,
-      .start_lifetime = {0.5f, 0.8f}, .start_speed = {1.2f, 2.2f}, .start_size = {0.08f, 0.16f},
-      .end_color_factor = gz::Color(1, 1, 1, 0), .end_size_factor = 0.5f, .gravity_modifier = 0.5f,
-      .rate_over_time = 0, .bursts = {{.time = 0, .count = 24}}, .shape = {.angle = 35, .radius = 0.05f}, .seed = 5});
+      .start_lifetime = {0.5f, 0.9f}, .start_speed = {1.6f, 3.0f}, .start_size = {0.16f, 0.3f},
+      .end_color_factor = gz::Color(1, 1, 1, 0.2f), .end_size_factor = 0.6f, .gravity_modifier = 0.5f,
+      .rate_over_time = 0, .bursts = {{.time = 0, .count = 28}}, .shape = {.angle = 35, .radius = 0.08f}, .seed = 5});
   ps.SetSharedMaterial(material);
   return {.object = &g, .material = material, .particles = &ps};
 }

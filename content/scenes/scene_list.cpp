@@ -1,6 +1,7 @@
 #include "content/scenes/scene_list.h"
 
 #include "content/characters/character_list.h"
+#include "content/models/bubble_model.h"
 #include "content/scenes/character_selection_scene.h"
 #include "content/scenes/debug_scene.h"
 #include "content/scenes/demo_scene.h"
@@ -27,9 +28,13 @@ void RegisterScenes(gz::SceneRegistry& registry) {
 
 namespace grimzel {
 
-SceneGrowthLimits GrowthLimitsOf(std::string_view) {
-  // Every scene so far makes nothing per gesture that outlives it: the defaults hold for all.
-  return {};
+SceneGrowthLimits GrowthLimitsOf(std::string_view scene) {
+  // No scene makes anything per gesture that outlives it. A workshop's foam runs many tweens at
+  // once (every bubble grows, each pop moves and fades), bounded by its fixed pool.
+  SceneGrowthLimits limits;
+  for (const CharacterDef* c : AllCharacters())
+    if (scene == c->name) limits.tweens += models::kFoamTweens;
+  return limits;
 }
 
 }  // namespace grimzel

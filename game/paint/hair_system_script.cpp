@@ -119,11 +119,8 @@ void HairSystemScript::SpawnBubles(const std::string& color) {
 void HairSystemScript::PlaceFX(const std::string& color) {
   if (Ps_BottleFx) Ps_BottleFx->Play();
   const int index = ColourIndex(color);
-  if (index >= 0 && M_BottleFx && index < static_cast<int>(List_C_Bottles.size())) {
+  if (index >= 0 && M_BottleFx && index < static_cast<int>(List_C_Bottles.size()))
     M_BottleFx->SetColor(List_C_Bottles[static_cast<size_t>(index)]);
-    // The particles are tinted at birth, so the splash takes the bottle's colour at once.
-    if (Ps_BottleFx) Ps_BottleFx->SetStartColor(List_C_Bottles[static_cast<size_t>(index)]);
-  }
 }
 
 void HairSystemScript::AnimBottle(gz::Animator& BottleAnim) {

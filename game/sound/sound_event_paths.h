@@ -16,6 +16,7 @@ inline constexpr std::string_view kErase = "event:/Makeup/Erase";
 
 // ---- Hair, grimace, pose ------------------------------------------------------------------------
 inline constexpr std::string_view kShower = "event:/Hair/Shower";  // "ActivateShower"
+inline constexpr std::string_view kBubblePop = "event:/Hair/BubblePop";
 inline constexpr std::string_view kReset = "event:/Grimace/Reset";
 inline constexpr std::string_view kCurtain = "event:/Pose/Curtain";        // "CurtainStep"
 inline constexpr std::string_view kBackground = "event:/Pose/Background";  // "SwitchBG"
@@ -49,7 +50,7 @@ inline constexpr std::string_view kTextColor = "event:/Photo/TextColor";
 // Every path above, for checks that the bank holds them all.
 inline constexpr std::string_view kAll[] = {
     kLamp,        kSponge,       kSpongeSplash,  kBrushPick,  kPaint,         kErase,
-    kShower,      kReset,        kCurtain,       kBackground, kEar,           kNose,
+    kShower,      kBubblePop,    kReset,        kCurtain,       kBackground, kEar,           kNose,
     kEyelid,      kEyebrow,      kMouth,         kAmbience,   kHomeMusic,     kButton,
     kHomeOption,  kHomeCheckbox, kHomeSelection, kTuto,       kStickerRemove, kStickerPut,
     kStickerGrab, kStickerEmote, kTextColor,
