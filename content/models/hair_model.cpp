@@ -39,7 +39,7 @@ void AddTube(MeshBuilder& b, Vec3 root, Vec3 bend, Vec3 tip, Radius radius, Colo
     std::vector<uint32_t> row;
     for (int j = 0; j < kSegments; ++j) {
       const float a = 2.0f * gz::kPi * static_cast<float>(j) / kSegments;
-      row.push_back(b.Add(c + (side * std::cos(a) + other * std::sin(a)) * r, Mix(base, end, t)));
+      row.push_back(b.Add(c + (side * std::cos(a) + other * std::sin(a)) * r, Mix(base, end, t), {t, 0.5f}));
     }
     rows.push_back(std::move(row));
     centres.push_back(c);
@@ -72,7 +72,8 @@ void AddBobble(MeshBuilder& b, Vec3 centre, Vec3 up, float radius, Color base, C
     for (int j = 0; j < kSegments; ++j) {
       const float a = 2.0f * gz::kPi * static_cast<float>(j) / kSegments;
       const Vec3 d = up * std::cos(g) + (side * std::cos(a) + other * std::sin(a)) * std::sin(g);
-      row.push_back(b.Add(centre + d * radius, Mix(base, top, 0.5f + 0.5f * std::cos(g))));
+      row.push_back(b.Add(centre + d * radius, Mix(base, top, 0.5f + 0.5f * std::cos(g)),
+                          {0.5f - 0.5f * std::cos(g), 0.5f}));
     }
     rows.push_back(std::move(row));
   }
@@ -148,8 +149,9 @@ struct Tuft {
 std::shared_ptr<gz::Mesh> MakeHairMesh(const HeadShape& shape, const HairDef& hair,
                                        const Palette& colours) {
   MeshBuilder b;
-  const Color base = Mix(colours.hair, Color::Black(), 0.18f);
-  const Color tip = Mix(colours.hair, Color::White(), 0.22f);
+  // Pale: the hair's colour comes from its material (models::Hair), so a dye shows on any style.
+  const Color base = Mix(Color::White(), Color::Black(), 0.18f);
+  const Color tip = Color::White();
   if (hair.style == HairStyle::Tuft) {
     // The middle tuft first: the tallest, curling forward over the forehead.
     const Tuft tufts[] = {

@@ -196,7 +196,7 @@ CharacterParts BuildCharacter(gz::Scene& s, const CharacterDef& c, const HeadSha
   nose_renderer.rootBone = &nose_bone.transform();
 
   GameObject& hair = Place(s, "Hair", head, {});
-  Draw(hair, models::MakeHairMesh(shape, c.hair, c.colours), features);
+  Draw(hair, models::MakeHairMesh(shape, c.hair, c.colours), models::Hair("Hair", c.colours.hair));
   // The hair lags a touch behind the head's sway, as soft hair does.
   auto& lag = hair.AddComponent<SmoothDamping>();
   lag.target = &head.transform();
