@@ -13,6 +13,7 @@
 
 #include "content/characters/character_list.h"
 #include "content/scenes/character_selection_scene.h"
+#include "content/scenes/loading_scene.h"
 #include "content/scenes/scene_list.h"
 #include "engine/camera/camera.h"
 #include "engine/core/log.h"
@@ -58,11 +59,16 @@ void BM_SelectionToWorkshopAndBack(benchmark::State& state) {
   const grimzel::CharacterDef& character = *characters[static_cast<size_t>(state.range(0)) % characters.size()];
   gz::test::Harness h;
   grimzel::test::StartLikeTheApp(h.world());
-  if (!h.Open(grimzel::RegisterScenes, grimzel::kCharacterSelectionSceneName)) {
+  // As the game comes to the selection: through the loading scene.
+  // The loading scene draws the editor's stickers one folder a frame while it waits.
+  const double loading = h.Open(grimzel::RegisterScenes, grimzel::kLoadingSceneName)
+                             ? LongestFrameUntil(h, grimzel::kCharacterSelectionSceneName)
+                             : -1.0;
+  if (loading < 0.0) {
     state.SkipWithError("the selection did not open");
     return;
   }
-  h.Step(70);  // past the cover's fade
+  h.Step(10);  // past the cover's fade
   double to_workshop = 0.0, to_selection = 0.0;
   for (auto _ : state) {
     OnMainCamera<grimzel::CharacterSelect>(h.world())->LoadCharacter(character.id);
@@ -76,6 +82,7 @@ void BM_SelectionToWorkshopAndBack(benchmark::State& state) {
     to_workshop = std::max(to_workshop, there);
     to_selection = std::max(to_selection, back);
   }
+  state.counters["longest_frame_loading_ms"] = loading * 1000.0;
   state.counters["longest_frame_to_workshop_ms"] = to_workshop * 1000.0;
   state.counters["longest_frame_to_selection_ms"] = to_selection * 1000.0;
   state.SetLabel(character.id);

@@ -1,7 +1,10 @@
 #include "content/scenes/loading_scene.h"
 
+#include <string>
+
 #include "content/layers.h"
 #include "content/scenes/character_selection_scene.h"
+#include "content/stickers/sticker_folders.h"
 #include "content/ui/ui_builder.h"
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
@@ -10,7 +13,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "game/app/lang.h"
+#include "game/flow/library_warmup.h"
 #include "game/flow/loading_screen_manager.h"
+#include "game/photo/screenshot_edit_script.h"
 #include "game/workshop/canvas_expand.h"
 
 namespace grimzel {
@@ -43,6 +48,12 @@ void BuildLoadingScene(gz::Scene& scene) {
   manager.SceneIndex = selection >= 0 ? selection : 2;
   manager.WaitTime = kLoadingWaitSeconds;
   manager.LoadingText = &text;
+
+  // The wait is time the first workshop would otherwise spend drawing the editor's stickers.
+  RegisterStickers();
+  auto& warmup = cam.AddComponent<LibraryWarmup>();
+  for (const char* folder : ScreenshotEditScript::kFolders)
+    warmup.Paths.push_back(std::string(ScreenshotEditScript::kStickerPath) + folder);
 }
 
 }  // namespace grimzel

@@ -4,7 +4,8 @@
 //
 //   scene root  | what
 //   ------------+--------------------------------------------------------------------------
-//   Main Camera | LoadingScreenManager (SceneIndex: the character selection's build index)
+//   Main Camera | LoadingScreenManager (SceneIndex: the character selection's build index),
+//               | LibraryWarmup (the editor's sticker pictures, one folder a frame)
 //   Canvas      | LoadingText
 
 namespace gz {
