@@ -159,7 +159,8 @@ void BuildBottles(UiBuilder& b, GameObject& canvas, MenusAnimationsManager& nav,
   constexpr float kBottleW = 150, kBottleH = 170, kStep = 165, kRow = 178;
   constexpr int kPerRow = 4;
   gz::RectTransform& tray = b.Element(canvas, "HairPaint", {0.5f, 0}, {0, 330}, {700, 560});
-  auto& card = b.Picture(tray, Disc(), kTray, true);
+  // A lighter card than the other trays: the splash of a squeezed bottle rises behind it.
+  auto& card = b.Picture(tray, Disc(), kTray.WithAlpha(0.55f), true);
   card.type = gz::ImageType::Sliced;
   card.sliceBorder = {63, 63, 63, 63};
   nav.RT_Hair_Paint = &tray;
