@@ -218,6 +218,24 @@ TEST_F(FlowTest, AFailingPreparationIsLoggedAndTheSceneStillOpens) {
   EXPECT_TRUE(h.log().Contains("Scene prepare 'Next': out of memory"));
 }
 
+TEST_F(FlowTest, ALoadThatReplacesOneStillPreparingNeitherWaitsForItNorIsUndone) {
+  Open("Start");
+  const auto slow = h.world().LoadSceneAsync("Slow");
+  h.Step(3);
+  ASSERT_TRUE(h.world().LoadScene("Next"));
+  h.Step();  // the slow preparer is still waiting for its 2.5 s: the switch does not
+  EXPECT_EQ(Active(h.world()), "Next");
+  played->store(1e9f);  // let the abandoned work end
+  h.StepUntil(
+      [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return false;
+      },
+      20);
+  EXPECT_EQ(Active(h.world()), "Next");
+  EXPECT_FALSE(slow->isDone);
+}
+
 // ---- The character selection ----------------------------------------------------------------------
 
 TEST_F(FlowTest, TwoQuickPicksLoadOnlyTheFirstWithOneSelectionSound) {
