@@ -59,6 +59,18 @@ TEST(Bottles, ANameOutsideTheTableFoamsButChangesNeitherHairNorSplash) {
   EXPECT_EQ(w.Bubbles().size(), 26u);
 }
 
+TEST(Bottles, WithNoZonesOnlyTheSplashAndTheCharacterReact) {
+  HairWorkshop w;
+  w.hair->Zones.clear();
+  const std::shared_ptr<gz::Material> before = w.hair->CurrentHairMaterial();
+  w.Bottle("blue");
+  w.Grow();
+  EXPECT_TRUE(w.Bubbles().empty());
+  EXPECT_EQ(w.hair->CurrentHairMaterial(), before);
+  EXPECT_FALSE(w.hair->B_NeedShower);
+  EXPECT_EQ(w.hair->M_BottleFx->GetColor("_TintColor"), w.hair->List_C_Bottles.at(2));
+}
+
 TEST(Foam, ThirteenBubblesSitOnEachZoneAtItsPointsAndGrowToTheirSize) {
   HairWorkshop w;
   w.Bottle("pink");
