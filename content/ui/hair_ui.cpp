@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,11 +23,10 @@
 #include "engine/math/quat.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/particle_system.h"
+#include "engine/media/sprite.h"
 #include "engine/media/texture_2d.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/text/emoji_image.h"
-#include "engine/media/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
