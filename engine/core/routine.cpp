@@ -55,7 +55,21 @@ size_t BlockClass(size_t bytes) { return (std::max<size_t>(bytes, 1) + kBlockSte
 
 }  // namespace
 
+// Under AddressSanitizer every block goes straight to the heap, so a frame used after its routine
+// ended is still caught instead of landing in a reused block.
+#if defined(__SANITIZE_ADDRESS__)
+#define GZ_ROUTINE_BLOCKS_ON_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GZ_ROUTINE_BLOCKS_ON_HEAP 1
+#endif
+#endif
+#ifndef GZ_ROUTINE_BLOCKS_ON_HEAP
+#define GZ_ROUTINE_BLOCKS_ON_HEAP 0
+#endif
+
 void* AllocateRoutineBlock(size_t bytes) {
+  if constexpr (GZ_ROUTINE_BLOCKS_ON_HEAP) return ::operator new(bytes);
   const size_t c = BlockClass(bytes);
   if (c >= kBlockClasses) return ::operator new(bytes);
   if (FreeBlock* b = t_blocks.heads[c]) {
@@ -67,6 +81,10 @@ void* AllocateRoutineBlock(size_t bytes) {
 
 void FreeRoutineBlock(void* block, size_t bytes) noexcept {
   if (!block) return;
+  if constexpr (GZ_ROUTINE_BLOCKS_ON_HEAP) {
+    ::operator delete(block);
+    return;
+  }
   const size_t c = BlockClass(bytes);
   if (c >= kBlockClasses) {
     ::operator delete(block);
