@@ -185,18 +185,18 @@ void AddShutterSound(gz::SoundBank& bank) {
   bank.Add({
       .path = kShutterEvent,
       .layers = {{.wave = Wave::PinkNoise,
-                  .gain = 0.12f,
+                  .gain = 0.24f,
                   .length = 0.03f,
                   .envelope = Pluck(0.06f, 0.05f),
                   .filter = {.mode = SoundFilter::LowPass, .cutoff = 2500.0f}},
                  {.wave = Wave::PinkNoise,
-                  .gain = 0.10f,
+                  .gain = 0.20f,
                   .start = 0.09f,
                   .length = 0.04f,
                   .envelope = Pluck(0.08f, 0.06f),
                   .filter = {.mode = SoundFilter::LowPass, .cutoff = 1800.0f}},
-                 Bell("E6", 0.05f, 0.1f, 0.25f)},
-      .volume = 1.6f,
+                 Bell("E6", 0.10f, 0.1f, 0.25f)},
+      .volume = 2.4f,
   });
 }
 

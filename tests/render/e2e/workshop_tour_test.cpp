@@ -79,8 +79,8 @@ TEST_F(WorkshopTour, SwipesThroughTheFourWorkshopsAndBackWithTheArrow) {
   };
   const Stop stops[] = {{36, "Canvas/GrimaceRandom", "Canvas/MakeupBrush", 4.8f},
                         {66, "Canvas/HairShower", "Canvas/GrimaceHelp", -4.8f},
-                        {96, "Canvas/PoseTable", "Canvas/HairPaint", -14.4f},
-                        {156, "Canvas/GrimaceFaces", "Canvas/PoseBackground", 4.8f}};
+                        {96, "Canvas/NewPosePanel/PoseTable", "Canvas/HairPaint", -14.4f},
+                        {156, "Canvas/GrimaceFaces", "Canvas/NewPosePanel/PoseBackground", 4.8f}};
   for (const Stop& s : stops) {
     SCOPED_TRACE(s.frame);
     Run(s.frame);
