@@ -34,6 +34,7 @@ namespace {
 void Report(benchmark::State& state, const gz::gl::RenderStats& s) {
   state.counters["draw_calls"] = s.draw_calls;
   state.counters["ui_draw_calls"] = s.ui_draw_calls;
+  state.counters["triangles"] = static_cast<double>(s.triangles);
   state.counters["state_changes"] = s.StateChanges();
   state.counters["program_changes"] = s.program_changes;
   state.counters["texture_binds"] = s.texture_binds;

@@ -10,6 +10,7 @@ struct RenderStats {
   // ---- Drawing ---------------------------------------------------------------------------
   int draw_calls = 0;     // every glDraw*
   int ui_draw_calls = 0;  // of those, the batched UI (canvases and the immediate-mode window)
+  int64_t triangles = 0;  // drawn by them: a software rasteriser sets up each one on one thread
   int cameras = 0;        // camera passes drawn
   int objects_drawn = 0;  // renderers that reached a draw (a mesh with two sub-meshes counts once)
   int objects_culled = 0; // renderers a camera's mask or view left out

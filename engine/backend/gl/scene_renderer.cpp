@@ -134,6 +134,7 @@ void SceneRenderer::Draw(const VertexArray& va, int first, int count) {
   if (count <= 0) return;
   device_.Draw(va, first, count);
   ++stats_.draw_calls;
+  stats_.triangles += count / 3;
 }
 
 void SceneRenderer::Render(World& world) {
