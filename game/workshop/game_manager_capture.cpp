@@ -100,7 +100,9 @@ gz::Routine GameManagerScript::TakeScreenshot(std::string /*CaptureName*/) {
 }
 
 void GameManagerScript::AbandonCapture(const std::string& why) {
-  gz::Log::Error("Capture: " + why + "; the picture is not taken and the workshop comes back.");
+  // A warning: nothing the child made is lost, and a machine that draws nothing (a headless run)
+  // meets it on every capture.
+  gz::Log::Warning("Capture: " + why + "; the picture is not taken and the workshop comes back.");
   UI->SetActive(true);
   // The editor's close path puts back everything the capture took away.
   Sc_AnimationManager->CloseScreenshot();
