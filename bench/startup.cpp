@@ -1,8 +1,9 @@
-// The game's cold start to its first drawn frame, the splash's (`grimzel --offscreen --frames 1`, a new
-// process each time, so nothing built in an earlier run helps) beside the floor program
-// (bench_startup_floor: an OpenGL ES context, a clear and a read-back, nothing more), run
-// turn about in the same run so both see the same machine. The goal is a start under twice
-// the floor. Both binaries are looked up beside this one in the build folder.
+// The game's cold start to its first drawn frame (`grimzel --offscreen --frames 1`, a new
+// process each time, so nothing built in an earlier run helps): to the splash, the game's own
+// first scene, and straight into bramko's workshop. Each runs beside the floor program
+// (bench_startup_floor: an OpenGL ES context, a clear and a read-back, nothing more), turn
+// about in the same run so both see the same machine. The goal is a start under twice the
+// floor. Both binaries are looked up beside this one in the build folder.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
