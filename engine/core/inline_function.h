@@ -77,8 +77,9 @@ class InlineFunction<R(Args...), N> {
 
  private:
   template <class D>
-  static constexpr bool kFitsInside = sizeof(D) <= N && alignof(D) <= alignof(std::max_align_t) &&
-                                      std::is_nothrow_move_constructible_v<D>;
+  static constexpr bool kFitsInside =
+      sizeof(D) <= N &&
+      alignof(D) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<D>;
 
   struct Ops {
     R (*call)(std::byte*, Args&&...);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
@@ -51,7 +51,9 @@ struct BlockLists {
 };
 thread_local BlockLists t_blocks;
 
-size_t BlockClass(size_t bytes) { return (std::max<size_t>(bytes, 1) + kBlockStep - 1) / kBlockStep - 1; }
+size_t BlockClass(size_t bytes) {
+  return (std::max<size_t>(bytes, 1) + kBlockStep - 1) / kBlockStep - 1;
+}
 
 }  // namespace
 

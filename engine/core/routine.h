@@ -71,7 +71,9 @@ struct RoutineAllocator {
   T* allocate(size_t n) { return static_cast<T*>(AllocateRoutineBlock(n * sizeof(T))); }
   void deallocate(T* p, size_t n) noexcept { FreeRoutineBlock(p, n * sizeof(T)); }
   template <class U>
-  bool operator==(const RoutineAllocator<U>&) const { return true; }
+  bool operator==(const RoutineAllocator<U>&) const {
+    return true;
+  }
 };
 
 }  // namespace detail
@@ -121,7 +123,9 @@ struct RoutinePromise {
   RoutineState* self = nullptr;  // set when started
 
   static void* operator new(size_t bytes) { return AllocateRoutineBlock(bytes); }
-  static void operator delete(void* frame, size_t bytes) noexcept { FreeRoutineBlock(frame, bytes); }
+  static void operator delete(void* frame, size_t bytes) noexcept {
+    FreeRoutineBlock(frame, bytes);
+  }
 
   Routine get_return_object() { return Routine(Routine::Handle::from_promise(*this)); }
   std::suspend_always initial_suspend() noexcept { return {}; }

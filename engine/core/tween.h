@@ -106,9 +106,9 @@ class Tweens {
     uint64_t uid = 0;
     std::shared_ptr<detail::Life> bound;  // null: bound to nothing
     TweenDef def;
-    InlineFunction<void(), 64> capture;       // reads the start value into `start`
-    InlineFunction<void(float), 64> apply;    // writes lerp(start, target, eased)
-    alignas(16) float start[4] = {};          // the start value, of any kind of at most 16 bytes
+    InlineFunction<void(), 64> capture;     // reads the start value into `start`
+    InlineFunction<void(float), 64> apply;  // writes lerp(start, target, eased)
+    alignas(16) float start[4] = {};        // the start value, of any kind of at most 16 bytes
     double elapsed = 0.0;  // a long delay summed in float would end late
     bool playing = false;
     bool dead = false;

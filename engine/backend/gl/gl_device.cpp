@@ -250,7 +250,8 @@ bool Device::UpdateTexture(Texture& texture, const Image& image, const PixelRect
 bool Device::UpdateTextureAt(Texture& texture, const Image& image, int x, int y) {
   if (!texture.Valid() || image.Format() != texture.format_ || x < 0 || y < 0 ||
       x + image.Width() > texture.width_ || y + image.Height() > texture.height_) {
-    Log::Warning("gl::Device::UpdateTextureAt: the picture does not fit the texture there; not uploaded");
+    Log::Warning(
+        "gl::Device::UpdateTextureAt: the picture does not fit the texture there; not uploaded");
     return false;
   }
   GLint internal;
@@ -258,7 +259,8 @@ bool Device::UpdateTextureAt(Texture& texture, const Image& image, int x, int y)
   FormatEnums(image.Format(), internal, format);
   glBindTexture(GL_TEXTURE_2D, texture.Id());
   SetPacking(0, 0, 0);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.Width(), image.Height(), format, GL_UNSIGNED_BYTE, image.Data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.Width(), image.Height(), format, GL_UNSIGNED_BYTE,
+                  image.Data());
   if (texture.def_.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   return CheckErrors("gl::Device::UpdateTextureAt");
 }

@@ -189,8 +189,8 @@ TEST(FrameOrder, ObjectsSwitchedFromAHookWhileATreeGoesInactiveDoNotCutItsWalkSh
   h.Step();
   events.clear();
   root->SetActive(false);
-  EXPECT_EQ(events, (Events{"A0.OnDisable", "X.Awake", "X.OnEnable", "Y.OnDisable",
-                            "Yc.OnDisable", "A1.OnDisable", "D.OnDisable"}));
+  EXPECT_EQ(events, (Events{"A0.OnDisable", "X.Awake", "X.OnEnable", "Y.OnDisable", "Yc.OnDisable",
+                            "A1.OnDisable", "D.OnDisable"}));
   events.clear();
   root->SetActive(true);
   EXPECT_EQ(events, (Events{"A0.OnEnable", "A1.OnEnable", "D.OnEnable"}));

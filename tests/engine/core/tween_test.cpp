@@ -260,8 +260,10 @@ TEST_F(TweenTest, ATweenMadeAfterOthersFinishedRunsOnlyItsOwnActionsFromItsOwnSt
   auto& tw = h.world().tweens();
   int first_done = 0, second_done = 0;
   obj->transform().SetLocalPosition({5, 0, 0});
-  tw.MoveLocal(obj->transform(), {6, 0, 0}, {.duration = 0.1f, .on_complete = [&] { ++first_done; }});
-  tw.RotateLocal(obj->transform(), {0, 0, 90}, {.duration = 0.1f, .on_update = [&] { ++first_done; }});
+  tw.MoveLocal(obj->transform(), {6, 0, 0},
+               {.duration = 0.1f, .on_complete = [&] { ++first_done; }});
+  tw.RotateLocal(obj->transform(), {0, 0, 90},
+                 {.duration = 0.1f, .on_update = [&] { ++first_done; }});
   h.Step(2);
   ASSERT_EQ(first_done, 2);
   ASSERT_EQ(tw.Count(), 0);
@@ -269,7 +271,8 @@ TEST_F(TweenTest, ATweenMadeAfterOthersFinishedRunsOnlyItsOwnActionsFromItsOwnSt
   obj->transform().SetLocalPosition({-2, 0, 0});
   std::vector<float> xs;
   tw.MoveLocalAxis(obj->transform(), Axis::X, 0.0f,
-                   {.duration = 0.2f, .ease = Ease::Linear,
+                   {.duration = 0.2f,
+                    .ease = Ease::Linear,
                     .on_update = [&] { xs.push_back(obj->transform().localPosition().x); },
                     .on_complete = [&] { ++second_done; }});
   tw.Delay(nullptr, 0.2f, nullptr);  // a tween with no value and no actions at all

@@ -70,7 +70,8 @@ class IconAtlasTest : public ::testing::Test {
 };
 
 TEST_F(IconAtlasTest, PicturesShareAPageEachWithABorderThatRepeatsItsEdges) {
-  const std::shared_ptr<Texture2D> pictures[] = {Picture(5, 4, 1), Picture(3, 6, 2), Picture(7, 2, 3)};
+  const std::shared_ptr<Texture2D> pictures[] = {Picture(5, 4, 1), Picture(3, 6, 2),
+                                                 Picture(7, 2, 3)};
   std::vector<IconPlace> places;
   for (const auto& p : pictures) {
     IconPlace place;
@@ -121,7 +122,8 @@ TEST_F(IconAtlasTest, OnlyClampedBilinearRgbaPicturesUpToTheSizeLimitShare) {
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     IconPlace place;
-    EXPECT_EQ(atlas_->Place(cases[i].texture, place, &uploads_, &bytes_), cases[i].shares) << "case " << i;
+    EXPECT_EQ(atlas_->Place(cases[i].texture, place, &uploads_, &bytes_), cases[i].shares)
+        << "case " << i;
   }
 }
 

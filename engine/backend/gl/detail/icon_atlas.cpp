@@ -13,8 +13,8 @@ constexpr int kMaxPages = 4;
 
 bool IconAtlas::CanShare(const gz::Texture& t) {
   return t.format() == PixelFormat::RGBA8 && t.filterMode() == FilterMode::Bilinear &&
-         t.wrapMode() == WrapMode::Clamp && t.width() > 0 && t.height() > 0 && t.width() <= kMaxSide &&
-         t.height() <= kMaxSide;
+         t.wrapMode() == WrapMode::Clamp && t.width() > 0 && t.height() > 0 &&
+         t.width() <= kMaxSide && t.height() <= kMaxSide;
 }
 
 void IconAtlas::BeginFrame() {
@@ -33,7 +33,8 @@ bool IconAtlas::Allocate(int width, int height, Entry& e) {
     if (i == pages_.size()) {
       if (pages_.size() >= kMaxPages) return false;
       Page page;
-      page.gl = device_.CreateTexture(Image(kPageSize, kPageSize, PixelFormat::RGBA8), {.linear = true});
+      page.gl =
+          device_.CreateTexture(Image(kPageSize, kPageSize, PixelFormat::RGBA8), {.linear = true});
       if (!page.gl.Valid()) return false;
       pages_.push_back(std::move(page));
     }
@@ -69,7 +70,8 @@ bool IconAtlas::Upload(const gz::Texture& t, const Entry& e) {
     }
     std::memcpy(out + 4 * kBorder, row, static_cast<size_t>(e.width) * 4);
   }
-  return device_.UpdateTextureAt(pages_[static_cast<size_t>(e.page)].gl, padded_, e.x - kBorder, e.y - kBorder);
+  return device_.UpdateTextureAt(pages_[static_cast<size_t>(e.page)].gl, padded_, e.x - kBorder,
+                                 e.y - kBorder);
 }
 
 bool IconAtlas::Place(const std::shared_ptr<gz::Texture>& texture, IconPlace& out, int* uploads,
@@ -92,7 +94,7 @@ bool IconAtlas::Place(const std::shared_ptr<gz::Texture>& texture, IconPlace& ou
   if (e.page < 0) return false;
   if (e.version != t.version()) {
     if (t.width() != e.width || t.height() != e.height || !CanShare(t)) {
-      e.page = kOwnTexture;  // it grew or changed its sampling: it keeps a texture of its own from now on
+      e.page = kOwnTexture;  // it grew or changed its sampling: its own texture from now on
       return false;
     }
     if (!Upload(t, e)) {

@@ -42,7 +42,8 @@ class IconAtlas {
   // Packs anew if the last frame ran out of room while some packed pictures were gone.
   void BeginFrame();
   // The picture's place, packing or re-uploading it first; false when it cannot share a page.
-  bool Place(const std::shared_ptr<gz::Texture>& texture, IconPlace& out, int* uploads, int64_t* upload_bytes);
+  bool Place(const std::shared_ptr<gz::Texture>& texture, IconPlace& out, int* uploads,
+             int64_t* upload_bytes);
   // Forgets every GL name; `context_lost`: they died with the context.
   void Release(bool context_lost);
   int PageCount() const { return static_cast<int>(pages_.size()); }

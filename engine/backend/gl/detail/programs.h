@@ -2,9 +2,9 @@
 // The renderer's GL programs and streams, made lazily with the context and dropped with it.
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <string>
-#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -24,7 +24,16 @@ struct ParticleVertex {
 };
 
 struct RendererPrograms {
-  enum Id { kToon, kUnlit, kTinted, kParticles, kToonUntextured, kUnlitUntextured, kUi, kCount = kUi + kUiBatchTextureSlots };
+  enum Id {
+    kToon,
+    kUnlit,
+    kTinted,
+    kParticles,
+    kToonUntextured,
+    kUnlitUntextured,
+    kUi,
+    kCount = kUi + kUiBatchTextureSlots
+  };
 
   // Each program is built the first time something is drawn with it: a frame uses only some of
   // them, and a software rasteriser spends milliseconds compiling each. One that fails to build
@@ -37,17 +46,22 @@ struct RendererPrograms {
     return programs_[id];
   }
   // The UI program with as many texture slots as the batch has textures.
-  const Program& UiFor(int textures) { return Get(kUi + std::clamp(textures, 1, kUiBatchTextureSlots) - 1); }
+  const Program& UiFor(int textures) {
+    return Get(kUi + std::clamp(textures, 1, kUiBatchTextureSlots) - 1);
+  }
   // The program that draws a material of this kind on a mesh, with or without its texture.
   int MeshProgram(ShaderKind kind, bool textured) const {
     switch (kind) {
-      case ShaderKind::ToonLit: return textured ? kToon : kToonUntextured;
+      case ShaderKind::ToonLit:
+        return textured ? kToon : kToonUntextured;
       case ShaderKind::TintedTransparent:
       case ShaderKind::Additive:
-      case ShaderKind::Particle: return kTinted;
+      case ShaderKind::Particle:
+        return kTinted;
       case ShaderKind::Unlit:
       case ShaderKind::UI:
-      case ShaderKind::Text: return textured ? kUnlit : kUnlitUntextured;
+      case ShaderKind::Text:
+        return textured ? kUnlit : kUnlitUntextured;
     }
     return kUnlit;
   }
@@ -108,12 +122,18 @@ struct RendererPrograms {
   }
   static const ShaderSource& Source(int id) {
     switch (id) {
-      case kToon: return ToonLitShader();
-      case kUnlit: return UnlitShader();
-      case kTinted: return TintedTransparentShader();
-      case kParticles: return ParticlesShader();
-      case kToonUntextured: return ToonLitUntexturedShader();
-      default: return UnlitUntexturedShader();
+      case kToon:
+        return ToonLitShader();
+      case kUnlit:
+        return UnlitShader();
+      case kTinted:
+        return TintedTransparentShader();
+      case kParticles:
+        return ParticlesShader();
+      case kToonUntextured:
+        return ToonLitUntexturedShader();
+      default:
+        return UnlitUntexturedShader();
     }
   }
 

@@ -105,7 +105,8 @@ void UiBatchBuilder::AddList(const UiDrawList& list, TextLayoutCache* layouts, c
     for (uint32_t v = lo; v <= hi; ++v) {
       const UiVertex& src = list.vertices[v];
       visible = visible || ToByte(src.color.a) > 0;
-      in_unit_square = in_unit_square && src.uv.x >= 0.0f && src.uv.x <= 1.0f && src.uv.y >= 0.0f && src.uv.y <= 1.0f;
+      in_unit_square = in_unit_square && src.uv.x >= 0.0f && src.uv.x <= 1.0f && src.uv.y >= 0.0f &&
+                       src.uv.y <= 1.0f;
     }
     if (!visible) continue;
     const UiTextureRef texture = texture_of(list, c, in_unit_square);
@@ -113,7 +114,8 @@ void UiBatchBuilder::AddList(const UiDrawList& list, TextLayoutCache* layouts, c
     const auto base = static_cast<uint32_t>(vertices_.size());
     for (uint32_t v = lo; v <= hi; ++v) {
       const UiVertex& src = list.vertices[v];
-      const Vec2 uv{texture.offset.x + src.uv.x * texture.scale.x, texture.offset.y + src.uv.y * texture.scale.y};
+      const Vec2 uv{texture.offset.x + src.uv.x * texture.scale.x,
+                    texture.offset.y + src.uv.y * texture.scale.y};
       vertices_.push_back(MakeVertex(src.position, uv, src.color, slot, kUiKindImage));
     }
     for (uint32_t i = cmd.firstIndex; i < end; ++i) indices_.push_back(base + (list.indices[i] - lo));

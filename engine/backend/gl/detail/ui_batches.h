@@ -7,12 +7,12 @@
 // Text is laid out here from UiTextRuns (see ui/draw_list.h) with the renderer's glyph atlas;
 // 3D text (TextMesh) uses the same vertices and is drawn with its object's matrix.
 
+#include <GLES3/gl3.h>
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-#include <GLES3/gl3.h>
 
 #include "engine/core/inline_function.h"
 #include "engine/math/color.h"
@@ -66,7 +66,8 @@ class UiBatchBuilder {
   // Where textures come from: a media texture (null: white) to its GL texture, and atlas pages.
   // `in_unit_square`: every texture coordinate of the command lies in [0, 1], so a picture
   // packed with a border samples there as its own clamped texture would.
-  using TextureLookup = std::function<UiTextureRef(const UiDrawList&, size_t command, bool in_unit_square)>;
+  using TextureLookup =
+      std::function<UiTextureRef(const UiDrawList&, size_t command, bool in_unit_square)>;
   using AtlasLookup = std::function<GLuint(int page)>;
 
   void Clear();
@@ -84,7 +85,8 @@ class UiBatchBuilder {
   // captures would allocate every frame.
   using ToSpace = InlineFunction<Vec3(Vec2), 48>;
   // The glyph quads of a layout, each corner mapped from layout pixels by `to_space`.
-  void AddGlyphs(const TextLayout& layout, Color color, const ToSpace& to_space, const AtlasLookup& atlas_page);
+  void AddGlyphs(const TextLayout& layout, Color color, const ToSpace& to_space,
+                 const AtlasLookup& atlas_page);
 
   // ---- Results -------------------------------------------------------------------------
   const std::vector<UiBatchVertex>& vertices() const { return vertices_; }
