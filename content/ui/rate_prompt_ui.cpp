@@ -106,6 +106,7 @@ void BuildDeviceCheck(gz::Scene& scene, const DeviceCheckDef& def) {
   // In the top row between the character button and the cord, clear of every control.
   auto& fps = scene.CreateObject("FrameRate").AddComponent<ShowFPS>();
   fps.startRect = {250, 40, 150, 50};
+  fps.showWindow = DebugScript::OverlaysAsked();
 
   GameObject& check_object = scene.CreateObject("SystemCheck");
   // The memory size, for a grown-up's debugging: hidden like the debug text.

@@ -36,6 +36,10 @@ class DebugScript : public gz::Behaviour {
   // Replaces the whole text.
   static void GiveDebugText(std::string_view Text);
 
+  // Whether the person running the game asked for the debug overlays (GRIMZEL_DEBUG_OVERLAYS=1):
+  // a child never sees the frame-rate window unless a grown-up turned it on.
+  static bool OverlaysAsked();
+
   // Registers the Text on this object, shows or hides it, and empties it.
   void Start() override;
 };

@@ -57,6 +57,7 @@ void ShowFPS::Update() {
 }
 
 void ShowFPS::LateUpdate() {
+  if (!showWindow) return;
   gz::ImmediateGui& gui = gz::ImmediateGui::Of(world());
   if (!styleMade) {
     style = gz::GuiStyle{.fontSize = 25, .textColor = gz::Color::White(), .alignment = gz::TextAnchor::MiddleCenter};

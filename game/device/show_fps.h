@@ -39,13 +39,16 @@ class ShowFPS : public gz::Behaviour {
   gz::Rect startRect{10, 10, 75, 50};  // GUI points (top-left origin); follows a drag
   bool updateColor = true;
   bool allowDrag = true;
+  // The window is for the grown-ups who tune the game; the workshops measure with it hidden
+  // unless the debug overlays are asked for (GRIMZEL_DEBUG_OVERLAYS=1).
+  bool showWindow = true;
   float frequency = 0.5f;  // seconds a measuring window lasts
   int nbDecimal = 1;       // used clamped to 0..10
   float accum = 0.0f;
   int frames = 0;
   gz::Color color = gz::Color::White();
   std::string sFPS;
-  GZ_FIELDS(startRect, updateColor, allowDrag, frequency, nbDecimal, accum, frames, color, sFPS)
+  GZ_FIELDS(startRect, updateColor, allowDrag, showWindow, frequency, nbDecimal, accum, frames, color, sFPS)
   gz::GuiStyle style;  // made at the first draw
   bool styleMade = false;
 

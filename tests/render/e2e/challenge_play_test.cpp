@@ -43,7 +43,8 @@ class ChallengePlay : public ::testing::Test {
     fs::remove_all(dir_ / "data");
     const std::string name = "f" + std::to_string(frames);
     const std::string env = "GRIMZEL_DATA_DIR=" + (dir_ / "data").string() +
-                            " GRIMZEL_EXTERNAL_DIR=" + (dir_ / "external").string() + " PATH=" +
+                            " GRIMZEL_EXTERNAL_DIR=" + (dir_ / "external").string() +
+                            " GRIMZEL_DEBUG_OVERLAYS=1 PATH=" +
                             (dir_ / "bin").string() + ":$PATH" +
                             (memory_mb.empty() ? "" : " GRIMZEL_SYSTEM_MEMORY_MB=" + memory_mb);
     const std::string command = env + " " + GRIMZEL_BINARY +
