@@ -3,7 +3,7 @@
 namespace gz {
 
 bool FakePermissions::HasPermission(std::string_view name) const {
-  return granted.count(std::string(name)) > 0;
+  return granted.find(name) != granted.end();
 }
 
 void FakePermissions::RequestPermissions(const std::vector<std::string>& names,

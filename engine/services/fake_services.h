@@ -14,8 +14,9 @@ namespace gz {
 
 class FakePermissions final : public Permissions {
  public:
-  std::set<std::string> granted;            // what HasPermission() reports
-  std::set<std::string> denied;             // requests for these are refused
+  // Transparent comparison: the per-frame permission check looks names up without a copy.
+  std::set<std::string, std::less<>> granted;  // what HasPermission() reports
+  std::set<std::string, std::less<>> denied;   // requests for these are refused
   bool answer_at_once = true;               // false: answers wait for AnswerPending()
   std::vector<std::vector<std::string>> requests;  // every request, in order
 
