@@ -207,6 +207,29 @@ Texture Device::CreateTexture(const Image& image, const TextureDef& def) {
   return tex;
 }
 
+Texture Device::CreateBlankTexture(int width, int height, PixelFormat format, const TextureDef& def) {
+  if (width <= 0 || height <= 0) {
+    Log::Error("gl::Device::CreateBlankTexture: the size is not positive; no texture made");
+    return {};
+  }
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  Texture tex;
+  tex.name_ = GlName<TextureDeleter>(id);
+  tex.def_ = def;
+  glBindTexture(GL_TEXTURE_2D, id);
+  SetTextureParameters(def);
+  GLint internal;
+  GLenum gl_format;
+  FormatEnums(format, internal, gl_format);
+  glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, gl_format, GL_UNSIGNED_BYTE, nullptr);
+  tex.width_ = width;
+  tex.height_ = height;
+  tex.format_ = format;
+  if (!CheckErrors("gl::Device::CreateBlankTexture")) return {};
+  return tex;
+}
+
 bool Device::ReplaceTexture(Texture& texture, const Image& image) {
   if (!texture.Valid() || image.IsEmpty()) {
     Log::Error("gl::Device::ReplaceTexture: invalid texture or empty image; nothing uploaded");

@@ -237,6 +237,9 @@ class Device {
 
   // ---- Textures ------------------------------------------------------------------------
   Texture CreateTexture(const Image& image, const TextureDef& def = {});
+  // A texture of that size whose texels are left undefined: a page that pictures are packed into
+  // later, without a CPU picture of its size to fill first.
+  Texture CreateBlankTexture(int width, int height, PixelFormat format, const TextureDef& def = {});
   // Uploads `rect` of `image` (the texture's full CPU copy, the same size) into the texture.
   bool UpdateTexture(Texture& texture, const Image& image, const PixelRect& rect);
   // Uploads all of `image` into the texture with its corner at (x, y): a picture packed into a

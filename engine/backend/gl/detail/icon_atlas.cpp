@@ -33,8 +33,9 @@ bool IconAtlas::Allocate(int width, int height, Entry& e) {
     if (i == pages_.size()) {
       if (pages_.size() >= kMaxPages) return false;
       Page page;
+      // Only the pictures and their borders are ever sampled, so the rest may stay undefined.
       page.gl =
-          device_.CreateTexture(Image(kPageSize, kPageSize, PixelFormat::RGBA8), {.linear = true});
+          device_.CreateBlankTexture(kPageSize, kPageSize, PixelFormat::RGBA8, {.linear = true});
       if (!page.gl.Valid()) return false;
       pages_.push_back(std::move(page));
     }
