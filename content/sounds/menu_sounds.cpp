@@ -2,7 +2,6 @@
 // and text. Short, round and friendly; every one is over in well under a second.
 
 #include "content/sounds/detail/sound_groups.h"
-#include "content/ui/pose_ui.h"
 #include "game/sound/sound_event_paths.h"
 
 namespace grimzel::detail {
@@ -183,7 +182,7 @@ void AddPhotoSounds(gz::SoundBank& bank) {
 // like a toy camera rather than a real one.
 void AddShutterSound(gz::SoundBank& bank) {
   bank.Add({
-      .path = kShutterEvent,
+      .path = std::string(sound_events::kShutter),
       .layers = {{.wave = Wave::PinkNoise,
                   .gain = 0.24f,
                   .length = 0.03f,

@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_tweens.h"
+#include "game/sound/sound_event_paths.h"
 #include "game/app/get_right_language_text.h"
 #include "game/photo/pose_background_manager.h"
 #include "game/sound/sound_manager.h"
@@ -219,7 +220,7 @@ void BuildPoseUi(gz::Scene& scene, ui::UiBuilder& b, const PoseUiDef& def) {
   flash.color = Color(1, 1, 1, 0);
   flash.raycastTarget = false;
   auto& shutter = flash_object.AddComponent<gz::SoundEventEmitter>(
-      gz::SoundEventEmitterDef{.event = kShutterEvent});
+      gz::SoundEventEmitterDef{.event = std::string(sound_events::kShutter)});
 
   const gz::Ref<GameManagerScript> m(&manager);
   selfie.onClick.AddListener([n] {

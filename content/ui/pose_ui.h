@@ -42,9 +42,6 @@ struct PoseUiDef {
 // button) and everything listed above.
 void BuildPoseUi(gz::Scene& scene, ui::UiBuilder& b, const PoseUiDef& def);
 
-// The shutter a capture plays.
-inline constexpr const char* kShutterEvent = "event:/Photo/Shutter";
-
 // The viewpoints of the camera rig, by name, as the workshop scene places them.
 inline constexpr const char* kEndPointName = "CameraEndPoint";
 inline constexpr const char* kStartPointName = "CameraStartPoint";

@@ -46,6 +46,7 @@ inline constexpr std::string_view kStickerPut = "event:/Photo/StickerPut";
 inline constexpr std::string_view kStickerGrab = "event:/Photo/StickerGrab";
 inline constexpr std::string_view kStickerEmote = "event:/Photo/StickerEmote";
 inline constexpr std::string_view kTextColor = "event:/Photo/TextColor";
+inline constexpr std::string_view kShutter = "event:/Photo/Shutter";
 
 // Every path above, for checks that the bank holds them all.
 inline constexpr std::string_view kAll[] = {
@@ -53,7 +54,7 @@ inline constexpr std::string_view kAll[] = {
     kShower,      kBubblePop,    kReset,        kCurtain,       kBackground, kEar,           kNose,
     kEyelid,      kEyebrow,      kMouth,         kAmbience,   kHomeMusic,     kButton,
     kHomeOption,  kHomeCheckbox, kHomeSelection, kTuto,       kStickerRemove, kStickerPut,
-    kStickerGrab, kStickerEmote, kTextColor,
+    kStickerGrab, kStickerEmote, kTextColor,     kShutter,
 };
 
 }  // namespace grimzel::sound_events
