@@ -1,9 +1,12 @@
 #include "game/hair/bubble_script.h"
 
+#include <algorithm>
+
 #include "engine/audio/sound_event_emitter.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref_remap.h"
 #include "engine/core/transform.h"
+#include "engine/core/ease.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/media/material.h"
@@ -45,19 +48,23 @@ void BubbleScript::LauchDestruction(gz::Vec3 DestroyerPosition) {
   const gz::Vec3 d = DestroyerPosition;
   gz::Tweens& tweens = world().tweens();
   const gz::Ref<BubbleScript> self(this);
+  // One tween moves the bubble and fades it: its update reads the pop's age, so a head of foam
+  // bursting under the shower makes no value tween (and no callback storage) per bubble.
+  const double start = world().time().timeAsDouble;
   tweens.MoveLocal(transform(), {d.x - p.x, p.y - d.y, d.z - p.z},
-                   {.duration = kPopTime, .on_complete = [self] {
+                   {.duration = kPopTime,
+                    .on_update =
+                        [self, start] {
+                          if (BubbleScript* b = self.Get()) {
+                            const double age = b->world().time().timeAsDouble - start;
+                            const float t = std::clamp(static_cast<float>(age) / kPopTime, 0.0f, 1.0f);
+                            b->myAlpha = 1.0f - gz::Evaluate(gz::Ease::OutQuad, t);
+                            b->AlphaUpdate();
+                          }
+                        },
+                    .on_complete = [self] {
                       if (BubbleScript* b = self.Get()) b->Delete();
                     }});
-  tweens.Value(
-      this, [self] { return self ? self->myAlpha : 0.0f; },
-      [self](float a) {
-        if (BubbleScript* b = self.Get()) {
-          b->myAlpha = a;
-          b->AlphaUpdate();
-        }
-      },
-      0.0f, {.duration = kPopTime});
 }
 
 void BubbleScript::AlphaUpdate() {
