@@ -2,6 +2,7 @@
 // See `grimzel --help` for the options that make it testable as a whole program.
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -33,6 +34,10 @@ std::vector<std::string> SceneNames() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A display whose server went away, or a stdout pipe whose reader left, must end the run the
+  // way a closed window does (the window watch and the writers see the failed write); the
+  // default SIGPIPE would kill the game before it saved anything.
+  std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   gz::ParsedOptions parsed = gz::ParseAppOptions(args);
   const std::vector<std::string> scenes = SceneNames();
