@@ -81,11 +81,26 @@ void BM_LightHeadMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_LightHeadMesh)->Unit(benchmark::kMillisecond);
 
+// Painted afresh every time: what the first visit to a workshop pays.
 void BM_BackdropPicture(benchmark::State& state) {
-  for (auto _ : state)
-    benchmark::DoNotOptimize(grimzel::models::MakeBackdropTexture(Bramko().colours));
+  for (auto _ : state) {
+    gz::Image picture = grimzel::models::PaintBackdropPicture(Bramko().colours);
+    benchmark::DoNotOptimize(picture.Data());
+  }
 }
 BENCHMARK(BM_BackdropPicture)->Unit(benchmark::kMillisecond);
+
+// A later visit: the kept pictures, copied into textures of the scene's own.
+void BM_KeptPictures(benchmark::State& state) {
+  const grimzel::CharacterDef& character = Bramko();
+  benchmark::DoNotOptimize(grimzel::models::MakeFaceTexture(character));
+  benchmark::DoNotOptimize(grimzel::models::MakeBackdropTexture(character.colours));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(grimzel::models::MakeFaceTexture(character));
+    benchmark::DoNotOptimize(grimzel::models::MakeBackdropTexture(character.colours));
+  }
+}
+BENCHMARK(BM_KeptPictures)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "content/models/detail/cheeks.h"
 #include "content/models/detail/mesh_builder.h"
 #include "content/models/face_picture.h"
+#include "content/models/picture_cache.h"
 #include "engine/math/mathf.h"
 
 namespace grimzel::models {
@@ -81,8 +82,16 @@ std::shared_ptr<gz::Mesh> MakeHeadMesh(const HeadShape& shape, const HeadMeshDef
 }
 
 std::shared_ptr<gz::Texture2D> MakeFaceTexture(const CharacterDef& character, int size) {
-  auto texture =
-      std::make_shared<gz::Texture2D>(PaintFacePicture(character, size), character.name + "Face");
+  // Everything the picture is painted from: the head's shape (where the cheeks and freckles
+  // land) and the skin and blush. Two are kept: the workshop left and the one going to.
+  static PictureCache<15> pictures(2);
+  const HeadShapeDef& h = character.head;
+  const Color skin = character.colours.skin, blush = character.colours.blush;
+  const PictureCache<15>::Key key{h.radii.x, h.radii.y, h.radii.z, h.cheeks,  h.jaw,
+                                  h.crown,   skin.r,    skin.g,    skin.b,    skin.a,
+                                  blush.r,   blush.g,   blush.b,   blush.a,   static_cast<float>(size)};
+  auto texture = std::make_shared<gz::Texture2D>(
+      pictures.Get(key, [&] { return PaintFacePicture(character, size); }), character.name + "Face");
   texture->SetWrapMode(gz::WrapMode::Clamp);
   return texture;
 }

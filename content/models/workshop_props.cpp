@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/models/detail/mesh_builder.h"
+#include "content/models/picture_cache.h"
 #include "engine/math/mathf.h"
 #include "engine/media/mesh_shapes.h"
 
@@ -20,7 +21,7 @@ std::shared_ptr<gz::Mesh> MakeBackdropMesh(float panel_width, float height) {
   return mesh;
 }
 
-std::shared_ptr<gz::Texture2D> MakeBackdropTexture(const Palette& colours) {
+gz::Image PaintBackdropPicture(const Palette& colours) {
   constexpr int kPanelWidth = 256, kHeight = 512;
   constexpr int kAllPanels = kBackdropPanels + 2 * kBackdropMarginPanels;
   constexpr int kWidth = kPanelWidth * kAllPanels;
@@ -94,7 +95,16 @@ std::shared_ptr<gz::Texture2D> MakeBackdropTexture(const Palette& colours) {
       out[4 * x + 3] = 0xFF;
     }
   }
-  auto texture = std::make_shared<gz::Texture2D>(std::move(image), "Backdrop");
+  return image;
+}
+
+std::shared_ptr<gz::Texture2D> MakeBackdropTexture(const Palette& colours) {
+  // The sky's two colours are all the picture depends on.
+  static PictureCache<8> pictures(2);
+  const Color top = colours.backdrop_top, bottom = colours.backdrop_bottom;
+  const PictureCache<8>::Key key{top.r, top.g, top.b, top.a, bottom.r, bottom.g, bottom.b, bottom.a};
+  auto texture = std::make_shared<gz::Texture2D>(
+      pictures.Get(key, [&] { return PaintBackdropPicture(colours); }), "Backdrop");
   texture->SetWrapMode(gz::WrapMode::Clamp);
   return texture;
 }

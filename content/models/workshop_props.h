@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "content/characters/character_def.h"
+#include "engine/image/image.h"
 #include "engine/media/mesh.h"
 #include "engine/media/texture_2d.h"
 
@@ -19,7 +20,9 @@ namespace grimzel::models {
 inline constexpr int kBackdropPanels = 4;
 inline constexpr int kBackdropMarginPanels = 2;
 std::shared_ptr<gz::Mesh> MakeBackdropMesh(float panel_width, float height);
+// The texture is a fresh one each time; its picture is painted once per sky and kept.
 std::shared_ptr<gz::Texture2D> MakeBackdropTexture(const Palette& colours);
+gz::Image PaintBackdropPicture(const Palette& colours);
 
 // ---- Handles -----------------------------------------------------------------------------
 // A round drag point of radius 1 (scale it to the handle): a bright ball with a white shine.

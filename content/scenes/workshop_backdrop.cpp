@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/layers.h"
 #include "content/models/materials.h"
@@ -38,12 +39,12 @@ constexpr int kWidth = 192, kHeight = 340;
 constexpr float kPanelWidth = 9.6f, kPanelHeight = 17.0f;
 
 // A picture drawn by a function of the normalised point (u, v in [0, 1], v up).
-std::shared_ptr<gz::Sprite> Paint(const char* name, const std::function<Color(float, float)>& colour) {
+gz::Image Paint(const std::function<Color(float, float)>& colour) {
   gz::Image img(kWidth, kHeight, gz::PixelFormat::RGBA8);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x)
       img.SetPixel(x, y, colour((x + 0.5f) / kWidth, (y + 0.5f) / kHeight));
-  return gz::Sprite::Create(std::make_shared<gz::Texture2D>(std::move(img), name), {.name = name});
+  return img;
 }
 
 bool InDisc(float u, float v, float cu, float cv, float r) {
@@ -76,6 +77,24 @@ Color Circus(float u, float v) {
   const bool stripe = static_cast<int>(std::floor((u + v * 0.3f) * 8.0f)) % 2 == 0;
   if (v > 0.88f) return Color::Hex(0xFFD93D);
   return stripe ? Color::Hex(0xFF6B8B) : Color::Hex(0xFFF0F4);
+}
+
+// The same four pictures for every character and every visit: painted once, and each scene
+// gets textures of its own over copies of them.
+std::vector<std::shared_ptr<gz::Sprite>> PoseSprites() {
+  struct Picture {
+    const char* name;
+    gz::Image image;
+  };
+  static const Picture pictures[] = {{"Meadow", Paint(Meadow)},
+                                     {"Night", Paint(Night)},
+                                     {"SeaFloor", Paint(SeaFloor)},
+                                     {"Circus", Paint(Circus)}};
+  std::vector<std::shared_ptr<gz::Sprite>> sprites;
+  for (const Picture& p : pictures)
+    sprites.push_back(
+        gz::Sprite::Create(std::make_shared<gz::Texture2D>(p.image, p.name), {.name = p.name}));
+  return sprites;
 }
 
 std::shared_ptr<gz::AnimatorController> BlindController() {
@@ -158,8 +177,7 @@ void BuildPoseBackdrop(gz::Scene& scene, gz::Transform& backdrop, GameManagerScr
                        float pose_panel_x) {
   gz::GameObject& parent = backdrop.gameObject();
   auto& pictures = scene.CreateObject("PoseBackgrounds", &parent).AddComponent<BackgroundScript>();
-  pictures.Backgrounds = {Paint("Meadow", Meadow), Paint("Night", Night), Paint("SeaFloor", SeaFloor),
-                          Paint("Circus", Circus)};
+  pictures.Backgrounds = PoseSprites();
   gz::GameObject& picture = scene.CreateObject("PosePicture", &parent);
   picture.transform().SetLocalPosition({pose_panel_x, 0.0f, -0.02f});
   pictures.M_3dSprite = models::Flat("PosePicture", Color::White(), pictures.Backgrounds[0]->texture());
