@@ -1,6 +1,7 @@
 // The face's picture and the texture layout it is painted in: the layout's two directions undo
 // each other, the painter's shortcuts (it works out only the tiles a spot can reach) give the
-// very picture the colour rule gives at every texel, and the spots land where they belong.
+// very picture the colour rule gives at every texel, the spots land where they belong, and the
+// pictures kept across visits stay each character's own.
 
 #include "content/models/face_picture.h"
 
@@ -8,9 +9,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "content/characters/bramko.h"
+#include "content/models/head_model.h"
+#include "content/models/workshop_props.h"
 #include "content/models/head_shape.h"
 
 namespace grimzel::test {
@@ -93,6 +97,35 @@ TEST(FacePicture, SpotsColourTheCheeksAndTheRestIsSkin) {
   // The middle of the face, the forehead, the back of the head: skin.
   for (const Vec3 d : {Vec3{0, 0, -1}, Vec3{0, 0.8f, -0.6f}, Vec3{0.3f, 0.2f, 1.0f}})
     EXPECT_EQ(texel(d), skin) << gz::ToString(d);
+}
+
+// The textures come from pictures kept across visits: each must still be the picture its own
+// numbers paint, and paint on one texture must never reach the next one made.
+TEST(FacePicture, KeptPicturesAreTheirOwnCharactersAndPaintDoesNotReachThem) {
+  const CharacterDef& c = Bramko();
+  CharacterDef rounder = c;  // same colours, another head: the cheeks and freckles move
+  rounder.head.radii.x *= 1.1f;
+  CharacterDef rosier = c;  // same head, another blush
+  rosier.colours.blush = {0.9f, 0.2f, 0.3f};
+  constexpr int kSize = 128;
+  // A character met again after two others: the cache keeps only a few.
+  for (const CharacterDef* who : std::initializer_list<const CharacterDef*>{&c, &rounder, &rosier, &c, &c}) {
+    const auto texture = models::MakeFaceTexture(*who, kSize);
+    ASSERT_TRUE(texture->image() == models::PaintFacePicture(*who, kSize));
+    texture->FillRect({0, 0, kSize, kSize / 2}, gz::Color::Red());
+    texture->Apply();
+  }
+  EXPECT_FALSE(models::PaintFacePicture(rounder, kSize) == models::PaintFacePicture(c, kSize));
+  EXPECT_FALSE(models::PaintFacePicture(rosier, kSize) == models::PaintFacePicture(c, kSize));
+  EXPECT_TRUE(models::MakeFaceTexture(c, 64)->image() == models::PaintFacePicture(c, 64));
+
+  Palette dusk = c.colours;
+  dusk.backdrop_top = {0.3f, 0.3f, 0.6f};
+  for (const Palette* sky : std::initializer_list<const Palette*>{&c.colours, &dusk, &c.colours}) {
+    const auto backdrop = models::MakeBackdropTexture(*sky);
+    ASSERT_TRUE(backdrop->image() == models::PaintBackdropPicture(*sky));
+    backdrop->EditImage().Fill(gz::Color::Black());
+  }
 }
 
 }  // namespace
