@@ -7,6 +7,7 @@
 #include "content/models/detail/cheeks.h"
 #include "content/models/detail/mesh_builder.h"
 #include "content/models/head_shape.h"
+#include "content/models/picture_cache.h"
 
 namespace grimzel::models {
 
@@ -120,9 +121,10 @@ gz::Image PaintFacePicture(const CharacterDef& character, int size) {
       }
       if (!near) continue;
       const int x_end = std::min(size, (tx + 1) * kTile), y_end = std::min(size, (ty + 1) * kTile);
-      for (int y = ty * kTile; y < y_end; ++y)
-        for (int x = tx * kTile; x < x_end; ++x)
-          image.SetPixel(x, y, colours.At(point(x, y), near));
+      for (int y = ty * kTile; y < y_end; ++y) {
+        uint8_t* out = image.PixelAt(tx * kTile, y);
+        for (int x = tx * kTile; x < x_end; ++x, out += 4) PutOpaque(out, colours.At(point(x, y), near));
+      }
     }
   }
   return image;

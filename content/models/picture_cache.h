@@ -9,13 +9,25 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <utility>
 #include <vector>
 
 #include "engine/image/image.h"
+#include "engine/math/color.h"
 
 namespace grimzel::models {
+
+// An opaque colour's four bytes, rounded as Color::ToRGBA8 rounds: a painter writing a million
+// texels calls this in place of Image::SetPixel.
+inline void PutOpaque(uint8_t* out, const gz::Color& c) {
+  auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  out[0] = byte(c.r);
+  out[1] = byte(c.g);
+  out[2] = byte(c.b);
+  out[3] = 0xFF;
+}
 
 template <size_t kInputs>
 class PictureCache {

@@ -59,16 +59,45 @@ gz::Image PaintBackdropPicture(const Palette& colours) {
     for (int k = 0; k < 9; ++k)
       bubbles.push_back({{left + next() * kPanelWidth, next() * kHeight}, 14.0f + next() * 34.0f});
   }
+  // Most columns share their sky with their neighbours (the panels' middles and the margins keep
+  // one tint each): a row is worked out once per run of equal columns and filled along it.
+  struct Run {
+    int from, to;
+  };
+  std::vector<Run> runs;
+  for (int x = 0; x < kWidth; ++x) {
+    const size_t i = static_cast<size_t>(x);
+    const bool same = x > 0 && top[i].r == top[i - 1].r && top[i].g == top[i - 1].g && top[i].b == top[i - 1].b &&
+                      bottom[i].r == bottom[i - 1].r && bottom[i].g == bottom[i - 1].g &&
+                      bottom[i].b == bottom[i - 1].b;
+    if (same)
+      runs.back().to = x + 1;
+    else
+      runs.push_back({x, x + 1});
+  }
+  std::vector<size_t> run_of(kWidth);  // the run each column belongs to
+  for (size_t r = 0; r < runs.size(); ++r)
+    for (int x = runs[r].from; x < runs[r].to; ++x) run_of[static_cast<size_t>(x)] = r;
+  std::vector<Color> sky(runs.size());  // each run's sky in the current row
   gz::Image image(kWidth, kHeight, gz::PixelFormat::RGBA8, Color::White());
-  std::vector<Color> row(kWidth);
+  std::vector<Color> row(kWidth);  // the bubbles' texels of the current row
+  // The row a texel's bubble colour was last started in: it starts from the sky once per row.
+  std::vector<int> bubbled(kWidth, -1);
+  std::vector<int> touched;
+  touched.reserve(kWidth);
   for (int y = 0; y < kHeight; ++y) {
     const float s = SmoothStep(0.0f, 1.0f, static_cast<float>(y) / (kHeight - 1));
-    for (int x = 0; x < kWidth; ++x) {
-      row[static_cast<size_t>(x)] = Mix(bottom[static_cast<size_t>(x)], top[static_cast<size_t>(x)], s);
-      row[static_cast<size_t>(x)].a = 1.0f;
+    uint8_t* out = image.Row(y);
+    for (size_t r = 0; r < runs.size(); ++r) {
+      const size_t first = static_cast<size_t>(runs[r].from);
+      sky[r] = Mix(bottom[first], top[first], s);
+      uint8_t px[4];
+      PutOpaque(px, sky[r]);
+      for (int x = runs[r].from; x < runs[r].to; ++x) std::copy(px, px + 4, out + 4 * x);
     }
     // Each bubble this row crosses brightens only its own span, in the bubbles' order, so
     // overlapping bubbles stack as they always have.
+    touched.clear();
     for (const Bubble& b : bubbles) {
       const float dy = static_cast<float>(y) - b.at.y;
       if (std::fabs(dy) >= b.radius) continue;
@@ -81,19 +110,17 @@ gz::Image PaintBackdropPicture(const Palette& colours) {
         const float d2 = Vec2{static_cast<float>(x) - b.at.x, dy}.SqrLength();
         if (d2 >= b.radius * b.radius) continue;
         const float inside = d2 <= solid * solid ? 1.0f : SmoothStep(b.radius, solid, std::sqrt(d2));
-        if (inside > 0.0f) row[static_cast<size_t>(x)] = Mix(row[static_cast<size_t>(x)], Color::White(), 0.28f * inside);
+        if (inside <= 0.0f) continue;
+        const size_t i = static_cast<size_t>(x);
+        if (bubbled[i] != y) {
+          bubbled[i] = y;
+          touched.push_back(x);
+          row[i] = sky[run_of[i]];
+        }
+        row[i] = Mix(row[i], Color::White(), 0.28f * inside);
       }
     }
-    // As Color::ToRGBA8 rounds, written here so the two million channels need no call each.
-    auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    uint8_t* out = image.Row(y);
-    for (int x = 0; x < kWidth; ++x) {
-      const Color& c = row[static_cast<size_t>(x)];
-      out[4 * x + 0] = byte(c.r);
-      out[4 * x + 1] = byte(c.g);
-      out[4 * x + 2] = byte(c.b);
-      out[4 * x + 3] = 0xFF;
-    }
+    for (int x : touched) PutOpaque(out + 4 * x, row[static_cast<size_t>(x)]);
   }
   return image;
 }
