@@ -27,7 +27,7 @@ BodyModel MakeBody(const BodyDef& def, const Palette& colours) {
   // ---- Torso: an egg standing on its end, origin at its bottom.
   {
     MeshBuilder b;
-    constexpr int kRings = 30, kSegments = 40;
+    constexpr int kRings = 20, kSegments = 40;
     std::vector<std::vector<uint32_t>> rows;
     const Color hem = Mix(colours.shirt, Color::Black(), 0.12f);
     for (int i = 1; i < kRings; ++i) {

@@ -64,7 +64,7 @@ std::shared_ptr<gz::Mesh> MakeEarMesh(const EarDef& ear, const Palette& colours,
   const float root = -0.22f;  // the root starts inside the head
 
   MeshBuilder b;
-  constexpr int kRows = 22, kSegments = 26;
+  constexpr int kRows = 14, kSegments = 18;
   std::vector<std::vector<uint32_t>> rows;
   std::vector<Vec3> centres;
   for (int i = 0; i <= kRows; ++i) {

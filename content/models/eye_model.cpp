@@ -50,7 +50,7 @@ void AddCap(MeshBuilder& b, float radius, Vec3 axis, const std::vector<float>& a
 }  // namespace
 
 std::shared_ptr<gz::Mesh> MakeEyeballMesh(const EyeDef& eye) {
-  auto mesh = gz::CreateSphereMesh({.radius = eye.radius, .segments = 40, .rings = 28});
+  auto mesh = gz::CreateSphereMesh({.radius = eye.radius, .segments = 28, .rings = 20});
   mesh->name = "Eyeball";
   return mesh;
 }
@@ -103,11 +103,11 @@ std::shared_ptr<gz::Mesh> MakeLidMesh(const EyeDef& eye, const Palette& colours,
   // shifts the first angle, so the whole lid slides over the eye as one; the edge, at a fixed
   // first angle, is an arch that meets the eye's equator at its corners, where the lids meet.
   // The lid reaches far enough back that the two closed lids overlap over the whole eye.
-  const std::vector<float> rows{0.0f,  0.02f, 0.04f, 0.04f, 0.1f,  0.18f, 0.27f,
-                                0.36f, 0.46f, 0.58f, 0.7f,  0.85f, 1.0f};
+  const std::vector<float> rows{0.0f, 0.02f, 0.04f, 0.04f, 0.1f, 0.2f,
+                                0.32f, 0.46f, 0.62f, 0.8f, 1.0f};
   constexpr float kReach = 84.0f;   // degrees the lid spans from its edge back
   constexpr float kCorner = 86.0f;  // degrees towards each corner
-  constexpr int kColumns = 40;
+  constexpr int kColumns = 24;
   // The edge lies further back towards the corners than in the middle. A lid's edge at one
   // turning angle is a cut through the hinge's axis, which the camera sees edge-on, as a
   // straight line, once a lid turns to the eye's centre; this way the middle leads and the edge

@@ -37,7 +37,7 @@ NoseModel MakeNose(const HeadShape& shape, const NoseDef& nose, const Palette& c
   const Vec3 centre = shape.FacePoint(nose.at, nose.out);
   MeshBuilder b;
   std::vector<float> front;  // how far forward each vertex lies, -1 (back) to 1 (tip)
-  constexpr int kRings = 18, kSegments = 28;
+  constexpr int kRings = 14, kSegments = 24;
   // Rings around the axis pointing out of the face, from the tip back.
   const uint32_t tip = b.Add(centre + Vec3::Scale(shaped({0, 0, -1}), radii), colours.nose);
   front.push_back(1.0f);
