@@ -22,7 +22,7 @@ struct BrowPose {
   float thick = 1.0f;
 };
 
-constexpr int kAlong = 22, kAcross = 8;
+constexpr int kAlong = 16, kAcross = 6;
 
 // Positions of both brows in one pose; the order of vertices is the same for every pose.
 std::vector<Vec3> BrowPositions(const HeadShape& shape, const BrowDef& def, const BrowPose& pose) {

@@ -19,7 +19,7 @@ using gz::Vec3;
 // ends; `radius(t)` gives its thickness along the way (t from 0 at the root to 1 at the tip).
 template <class Radius>
 void AddTube(MeshBuilder& b, Vec3 root, Vec3 bend, Vec3 tip, Radius radius, Color base, Color end) {
-  constexpr int kSteps = 16, kSegments = 14;
+  constexpr int kSteps = 12, kSegments = 12;
   auto at = [&](float t) {
     const float u = 1.0f - t;
     return root * (u * u) + bend * (2.0f * u * t) + tip * (t * t);
