@@ -4,53 +4,24 @@
 // what the editor showed, without any of the editor's controls.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
 
 #include "engine/image/image.h"
 #include "engine/image/png.h"
+#include "tests/render/e2e/script_run.h"
 
 namespace gz {
 namespace {
 
-std::string Script() { return (std::filesystem::path(__FILE__).parent_path() / "editor_stickers.txt").string(); }
-
-class EditorStickers : public ::testing::Test {
+class EditorStickers : public test::ScriptRun {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("grimzel_editor_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_ / "external");
-    setenv("GRIMZEL_DATA_DIR", (dir_ / "data").c_str(), 1);
-    setenv("GRIMZEL_EXTERNAL_DIR", (dir_ / "external").c_str(), 1);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  // The last frame and the final state, 1/30 s frames at 720 x 1280.
+  void Run(int frames) { Play("editor_stickers.txt", frames, {.screenshot = true}); }
 
-  // Plays the script for `frames` frames of 1/30 s at 720 x 1280, with the last frame and the
-  // final state written.
-  void Run(int frames) {
-    const std::string name = "f" + std::to_string(frames);
-    shot_ = dir_ / (name + ".png");
-    const std::string command = std::string(GRIMZEL_BINARY) +
-                                " --offscreen --scene bramko --size 720x1280 --fixed-dt 0.033 --frames " +
-                                std::to_string(frames) + " --replay " + Script() + " --screenshot " + shot_.string() +
-                                " --dump-scene " + (dir_ / (name + ".json")).string() + " > " +
-                                (dir_ / (name + ".log")).string() + " 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see " << (dir_ / (name + ".log"));
-    std::ifstream in(dir_ / (name + ".json"));
-    json_.assign(std::istreambuf_iterator<char>(in), {});
-  }
-
-  int Count(const std::string& path_pattern) {
-    const std::regex re("\"path\":\\s*\"" + path_pattern + "\"");
-    return static_cast<int>(std::distance(std::sregex_iterator(json_.begin(), json_.end(), re), std::sregex_iterator()));
-  }
+  int Count(const std::string& path_pattern) const { return ScriptRun::Count("\"path\":\\s*\"" + path_pattern + "\""); }
   // The colour and text of the label's shown text: [1..3] red, green, blue, [4] the text.
   std::smatch Label() {
     const size_t at = json_.find("\"Canvas/EditScreenshotPanel/TextLabel/BtnTxt\"");
@@ -63,9 +34,6 @@ class EditorStickers : public ::testing::Test {
     return m;
   }
 
-  std::filesystem::path dir_;
-  std::filesystem::path shot_;
-  std::string json_;
   std::string label_;
 };
 
@@ -98,7 +66,7 @@ TEST_F(EditorStickers, TwoStickersAndABlueLabelAreSharedWithoutTheEditorsControl
   const std::filesystem::path shared = dir_ / "external" / "PXQ" / "Screenshot0.png";
   ASSERT_TRUE(std::filesystem::exists(shared));
   const Image picture = ReadPng(shared.string());
-  const Image screen = ReadPng(shot_.string());  // the editor with its controls still away
+  const Image& screen = shot_;  // the editor with its controls still away
   ASSERT_EQ(picture.Width(), 720);
   ASSERT_EQ(picture.Height(), 1280);
   // The dragged sticker, the bear and the label's row look as on the screen; the sticker's forehead

@@ -4,50 +4,19 @@
 // cut at that frame, read from its screenshot and its dump.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
 
-#include "engine/image/image.h"
-#include "engine/image/png.h"
+#include "tests/render/e2e/script_run.h"
 
 namespace gz {
 namespace {
 
-std::string Script() {
-  return (std::filesystem::path(__FILE__).parent_path() / "makeup_paint.txt").string();
-}
-
-class MakeupPaint : public ::testing::Test {
+class MakeupPaint : public test::ScriptRun {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("grimzel_makeup_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
-    setenv("GRIMZEL_DATA_DIR", (dir_ / "data").c_str(), 1);
-    setenv("GRIMZEL_EXTERNAL_DIR", (dir_ / "external").c_str(), 1);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  void Run(int frames) {
-    const std::string name = "f" + std::to_string(frames);
-    const std::string command = std::string(GRIMZEL_BINARY) +
-                                " --offscreen --scene bramko --size 720x1280 --fixed-dt 0.033 --frames " +
-                                std::to_string(frames) + " --replay " + Script() + " --dump-scene " +
-                                (dir_ / (name + ".json")).string() + " --screenshot " +
-                                (dir_ / (name + ".png")).string() + " > " + (dir_ / (name + ".log")).string() +
-                                " 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see " << (dir_ / (name + ".log"));
-    std::ifstream in(dir_ / (name + ".json"));
-    json_.assign(std::istreambuf_iterator<char>(in), {});
-    shot_ = ReadPng((dir_ / (name + ".png")).string());
-    ASSERT_EQ(shot_.Width(), 720);
-  }
+  void Run(int frames) { Play("makeup_paint.txt", frames, {.screenshot = true}); }
 
   // Whether the paint shows near a screen point (the head sways a little, so within 6 px up or
   // down): blue or green well above the skin's red.
@@ -69,10 +38,6 @@ class MakeupPaint : public ::testing::Test {
     return std::stof(Text("\"path\":\"LampLight\"[^]*?\"_TintColor\":\\[[-0-9.e]+,[-0-9.e]+,[-0-9.e]+,([-0-9.e]+)\\]"));
   }
   bool CloseLampShown() { return Text("\"path\":\"Canvas/CloseLampButton\",\"activeSelf\":(true|false)") == "true"; }
-
-  std::filesystem::path dir_;
-  std::string json_;
-  Image shot_;
 };
 
 TEST_F(MakeupPaint, StrokesSpongeLampAndEraseAll) {

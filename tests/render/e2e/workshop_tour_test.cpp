@@ -3,53 +3,20 @@
 // (workshop_tour.txt). Each stop is a run of the script cut at that frame, read from its dump.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
+
+#include "tests/render/e2e/script_run.h"
 
 namespace gz {
 namespace {
 
-std::string Script() {
-  return (std::filesystem::path(__FILE__).parent_path() / "workshop_tour.txt").string();
-}
-
-class WorkshopTour : public ::testing::Test {
+class WorkshopTour : public test::ScriptRun {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("grimzel_tour_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
-    setenv("GRIMZEL_DATA_DIR", (dir_ / "data").c_str(), 1);
-    setenv("GRIMZEL_EXTERNAL_DIR", (dir_ / "external").c_str(), 1);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  // Plays the script for `frames` frames of 1/30 s; the dump is then read with Active() etc.
-  void Run(int frames) {
-    const std::string name = "f" + std::to_string(frames);
-    const std::string command = std::string(GRIMZEL_BINARY) +
-                                " --offscreen --scene bramko --size 720x1280 --fixed-dt 0.033 --frames " +
-                                std::to_string(frames) + " --replay " + Script() + " --dump-scene " +
-                                (dir_ / (name + ".json")).string() + " > " + (dir_ / (name + ".log")).string() +
-                                " 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see " << (dir_ / (name + ".log"));
-    std::ifstream in(dir_ / (name + ".json"));
-    json_.assign(std::istreambuf_iterator<char>(in), {});
-  }
-
-  bool Active(const std::string& path) {
-    const std::regex re("\"path\":\\s*\"" + path + "\",\\s*\"activeSelf\":\\s*(true|false)");
-    std::smatch m;
-    EXPECT_TRUE(std::regex_search(json_, m, re)) << "no " << path << " in the dump";
-    return m.size() > 1 && m[1] == "true";
-  }
+  void Run(int frames) { Play("workshop_tour.txt", frames); }
 
   // Component `axis` (0 x, 1 y) of a vector field of the object at `path`.
   float Field(const std::string& path, const std::string& field, int axis) {
@@ -66,8 +33,6 @@ class WorkshopTour : public ::testing::Test {
     return std::hypot(Field(nose, "localPosition", 0), Field(nose, "localPosition", 1));
   }
 
-  std::filesystem::path dir_;
-  std::string json_;
 };
 
 TEST_F(WorkshopTour, SwipesThroughTheFourWorkshopsAndBackWithTheArrow) {
