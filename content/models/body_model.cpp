@@ -27,7 +27,7 @@ BodyModel MakeBody(const BodyDef& def, const Palette& colours) {
   // ---- Torso: an egg standing on its end, origin at its bottom.
   {
     MeshBuilder b;
-    constexpr int kRings = 20, kSegments = 40;
+    constexpr int kRings = 20, kSegments = 32;
     std::vector<std::vector<uint32_t>> rows;
     const Color hem = Mix(colours.shirt, Color::Black(), 0.12f);
     for (int i = 1; i < kRings; ++i) {
@@ -88,7 +88,7 @@ BodyModel MakeBody(const BodyDef& def, const Palette& colours) {
   // ---- Collar: a soft ring round the top of the torso.
   {
     MeshBuilder b;
-    constexpr int kAround = 36, kTube = 10;
+    constexpr int kAround = 28, kTube = 10;
     const float ring_r = 0.42f * r.x, tube = 0.11f;
     const Vec3 centre{0, 2.0f * r.y - 0.16f, 0};
     std::vector<std::vector<uint32_t>> rows;
@@ -125,7 +125,7 @@ BodyModel MakeBody(const BodyDef& def, const Palette& colours) {
   m.arm = gz::CreateCapsuleMesh(
       {.radius = 0.22f, .height = m.arm_length, .segments = 18, .cap_rings = 6});
   paint(m.arm, colours.shirt);
-  m.hand = gz::CreateSphereMesh({.radius = 0.25f, .segments = 18, .rings = 12});
+  m.hand = gz::CreateSphereMesh({.radius = 0.25f, .segments = 14, .rings = 10});
   paint(m.hand, colours.skin);
   return m;
 }

@@ -50,7 +50,7 @@ void AddCap(MeshBuilder& b, float radius, Vec3 axis, const std::vector<float>& a
 }  // namespace
 
 std::shared_ptr<gz::Mesh> MakeEyeballMesh(const EyeDef& eye) {
-  auto mesh = gz::CreateSphereMesh({.radius = eye.radius, .segments = 28, .rings = 20});
+  auto mesh = gz::CreateSphereMesh({.radius = eye.radius, .segments = 24, .rings = 16});
   mesh->name = "Eyeball";
   return mesh;
 }
@@ -107,7 +107,7 @@ std::shared_ptr<gz::Mesh> MakeLidMesh(const EyeDef& eye, const Palette& colours,
                                 0.32f, 0.46f, 0.62f, 0.8f, 1.0f};
   constexpr float kReach = 84.0f;   // degrees the lid spans from its edge back
   constexpr float kCorner = 86.0f;  // degrees towards each corner
-  constexpr int kColumns = 24;
+  constexpr int kColumns = 16;
   // The edge lies further back towards the corners than in the middle. A lid's edge at one
   // turning angle is a cut through the hinge's axis, which the camera sees edge-on, as a
   // straight line, once a lid turns to the eye's centre; this way the middle leads and the edge
