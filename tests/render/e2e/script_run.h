@@ -1,7 +1,7 @@
 #pragma once
 // The game binary played from an input script beside the tests, as a child plays it: each stop of
 // a test is a run of the script cut at that frame, read from its scene dump (and its last frame
-// when asked). Every test gets fresh data and gallery folders of its own.
+// when asked). Every test gets fresh data and gallery folders of its own (`GameProcess`).
 //
 //   class HairWash : public ScriptRun { ... };
 //   TEST_F(HairWash, ...) { Play("hair_wash.txt", 120); EXPECT_TRUE(Active("Canvas/HairShower")); }
@@ -19,6 +19,7 @@
 
 #include "engine/image/image.h"
 #include "engine/image/png.h"
+#include "tests/render/run/game_process.h"
 
 namespace gz::test {
 
@@ -27,21 +28,11 @@ struct ScriptPlay {
   bool screenshot = false;       // also read the last frame into shot_
 };
 
-class ScriptRun : public ::testing::Test {
+class ScriptRun : public GameProcess {
  protected:
   void SetUp() override {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = std::filesystem::temp_directory_path() /
-           ("grimzel_e2e_" + std::to_string(getpid()) + "_" + name);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_ / "external");
-    setenv("GRIMZEL_DATA_DIR", (dir_ / "data").c_str(), 1);
-    setenv("GRIMZEL_EXTERNAL_DIR", (dir_ / "external").c_str(), 1);
-  }
-  void TearDown() override {
-    if (!HasFailure()) std::filesystem::remove_all(dir_);
+    GameProcess::SetUp();
+    std::filesystem::create_directories(dir_ / "external");  // the gallery's root, as on a tablet
   }
 
   // Plays `script` (a file beside the tests) for `frames` frames of 1/30 s at 720 x 1280; the
@@ -86,7 +77,6 @@ class ScriptRun : public ::testing::Test {
   }
   bool Has(const std::string& text) const { return json_.find(text) != std::string::npos; }
 
-  std::filesystem::path dir_;
   std::string json_;
   Image shot_;
 };
