@@ -45,7 +45,7 @@ std::string* SceneFieldOf(CharacterSelect& select, const std::string& id) {
 void BuildPortraitHead(gz::Scene& scene, gz::GameObject& portrait, const CharacterDef& c) {
   const HeadShape shape(c.head);
   const workshop::FaceLayout layout = workshop::ComputeFaceLayout(c, shape);
-  const workshop::CharacterParts parts = workshop::BuildCharacter(scene, c, shape, layout);
+  const workshop::CharacterParts parts = workshop::BuildCharacter(scene, c, shape, layout, workshop::CharacterUse::Portrait);
   parts.root->transform().SetParent(&portrait.transform(), false);
   for (gz::Transform* child : parts.root->transform().children())
     if (child->gameObject().name != "HeadPivot") child->gameObject().SetActive(false);

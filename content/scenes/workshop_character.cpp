@@ -148,8 +148,13 @@ void BuildEyes(gz::Scene& s, GameObject& head, const CharacterDef& c, const Face
 
 }  // namespace
 
+// A portrait's face is a quarter of a screen's width at most: half the workshop's picture is
+// still finer than its pixels.
+constexpr int kPortraitFace = 512;
+
 CharacterParts BuildCharacter(gz::Scene& s, const CharacterDef& c, const HeadShape& shape,
-                              const FaceLayout& layout) {
+                              const FaceLayout& layout, CharacterUse use) {
+  const bool workshop = use == CharacterUse::Workshop;
   CharacterParts parts;
   GameObject& root = s.CreateObject("Character");
   parts.root = &root;
@@ -163,18 +168,19 @@ CharacterParts BuildCharacter(gz::Scene& s, const CharacterDef& c, const HeadSha
   parts.head = &head;
   head.SetLayer(layers::kPaint);
   parts.high_poly = models::MakeHeadMesh(shape);
-  parts.low_poly = models::MakeHeadMesh(shape, models::kLightHead);
+  if (workshop) parts.low_poly = models::MakeHeadMesh(shape, models::kLightHead);
   auto& face = head.AddComponent<gz::SkinnedMeshRenderer>(
-      parts.high_poly, models::Toon("Face", gz::Color::White(), models::MakeFaceTexture(c)));
+      parts.high_poly, models::Toon("Face", gz::Color::White(),
+                                      models::MakeFaceTexture(c, workshop ? 1024 : kPortraitFace)));
   face.rootBone = &head.transform();
   parts.head_renderer = &face;
-  head.AddComponent<gz::MeshCollider>(face.sharedMesh()).FollowPose(&face);
+  if (workshop) head.AddComponent<gz::MeshCollider>(face.sharedMesh()).FollowPose(&face);
   // The canvas starts from the face's picture (the material's texture) and shows through it.
   // It takes that picture at Awake, so it is made 1 x 1 until then rather than as a blank
   // full-size canvas that would only be filled and thrown away.
   // A firm brush edge: a slow stroke of the small brush stays one line where the chin squeezes
   // the picture.
-  head.AddComponent<gz::Paintable>(gz::PaintableDef{.width = 1, .height = 1, .hardness = 0.8f});
+  if (workshop) head.AddComponent<gz::Paintable>(gz::PaintableDef{.width = 1, .height = 1, .hardness = 0.8f});
 
   // Face parts made in the head's space sit at its origin.
   const auto features = models::Toon("Features");

@@ -42,8 +42,14 @@ struct CharacterParts {
   std::shared_ptr<gz::Mesh> low_poly;
 };
 
+// What the character is built for: a workshop plays with every part of it; a portrait only
+// looks and blinks, so it goes without the paint canvas, the head's collider and the light
+// mesh (six portraits at once must fit a cheap tablet's memory).
+enum class CharacterUse { Workshop, Portrait };
+
 CharacterParts BuildCharacter(gz::Scene& scene, const CharacterDef& character,
-                              const HeadShape& shape, const FaceLayout& layout);
+                              const HeadShape& shape, const FaceLayout& layout,
+                              CharacterUse use = CharacterUse::Workshop);
 
 // The main camera's components the rig is wired to.
 struct Stage {
