@@ -1,6 +1,6 @@
 // The face's parts seen close up: an eyelid turned to the eye's centre keeps an arched edge (seen
 // from straight in front), and fully raised brows stay clear of the hair (seen from the
-// workshop's camera).
+// workshop's camera), and a lid's flat triangles never dip into the eye's white.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/characters/bramko.h"
+#include "content/characters/character_list.h"
 #include "content/models/brow_model.h"
 #include "content/models/eye_model.h"
 #include "content/models/hair_model.h"
@@ -104,6 +105,28 @@ TEST(BrowRange, FullyRaisedBrowsStayClearOfTheHair) {
   int hidden = 0;
   for (const Vec3& p : raised) hidden += Covered(*hair, p) ? 1 : 0;
   EXPECT_EQ(hidden, 0) << "of " << raised.size() << " brow vertices";
+}
+
+// A lid's triangles are flat: across each one the outer shell lies nearer the eye than its
+// corners do. Over the front of the eye none may come closer than the eyeball's surface, or the
+// white shows through the lid as a patch of facets.
+TEST(EyelidShell, EveryCharactersLidsStayOutsideTheEyeOverItsFront) {
+  for (const CharacterDef* c : AllCharacters()) {
+    for (const models::Lid lid : {models::Lid::Upper, models::Lid::Lower}) {
+      const std::vector<Vec3> rest = TurnedLid(c->eyes, lid, 0.0f);
+      const auto mesh = models::MakeLidMesh(c->eyes, c->colours, lid);
+      const std::vector<uint32_t>& tri = mesh->triangles();
+      float nearest = std::numeric_limits<float>::max();
+      for (size_t t = 0; t + 2 < tri.size(); t += 3) {
+        // The outer shell's vertices come first of each pair; the inner one faces the eye.
+        if ((tri[t] | tri[t + 1] | tri[t + 2]) & 1u) continue;
+        const Vec3 centre = (rest[tri[t]] + rest[tri[t + 1]] + rest[tri[t + 2]]) * (1.0f / 3.0f);
+        if (centre.z > -0.5f * c->eyes.radius) continue;  // the back, sunk in the head
+        nearest = std::min(nearest, centre.Length());
+      }
+      EXPECT_GT(nearest, c->eyes.radius) << c->name << (lid == models::Lid::Upper ? " upper" : " lower");
+    }
+  }
 }
 
 }  // namespace
