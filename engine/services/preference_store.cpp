@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/printable_text.h"
 #include "engine/services/files.h"
 #include "engine/services/paths.h"
 
@@ -224,6 +225,7 @@ bool PreferenceStore::Deserialize(std::string_view bytes,
   }
   c.U32(count);
   Cursor body{bytes.substr(0, bytes.size() - 4), c.at};
+  int not_numbers = 0;
   for (uint32_t n = 0; n < count; ++n) {
     uint8_t type = 0;
     std::string key;
@@ -243,7 +245,12 @@ bool PreferenceStore::Deserialize(std::string_view bytes,
         if (ok) {
           float f;
           std::memcpy(&f, &raw, sizeof f);
-          out[key] = f;
+          // A build that let NaN through may have stored one; it would spread into the face it
+          // shapes. Left out, the key reads as unset and its owner takes its default.
+          if (std::isfinite(f))
+            out[key] = f;
+          else
+            ++not_numbers;
         }
         break;
       case kTypeString: {
@@ -253,11 +260,11 @@ bool PreferenceStore::Deserialize(std::string_view bytes,
         break;
       }
       default:
-        reason = "entry \"" + key + "\" has an unknown type " + std::to_string(type);
+        reason = "entry \"" + PrintableText(key) + "\" has an unknown type " + std::to_string(type);
         return false;
     }
     if (!ok) {
-      reason = "entry \"" + key + "\" is cut short";
+      reason = "entry \"" + PrintableText(key) + "\" is cut short";
       return false;
     }
   }
@@ -265,6 +272,9 @@ bool PreferenceStore::Deserialize(std::string_view bytes,
     reason = std::to_string(body.Left()) + " stray bytes after the last entry";
     return false;
   }
+  if (not_numbers > 0)
+    Log::Warning("Preferences: " + std::to_string(not_numbers) +
+                 " stored value(s) were not numbers and were left out; they read as unset.");
   return true;
 }
 

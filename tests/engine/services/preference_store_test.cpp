@@ -227,6 +227,36 @@ TEST_F(PreferenceStoreTest, DamagedFilesAreMovedAsideAndTheStoreStartsEmpty) {
   EXPECT_TRUE(store.Save());
 }
 
+// A file from a build that let a NaN or an infinity through is otherwise sound: the rest of the
+// child's poses load, and the value that is no number reads as unset instead of spreading into
+// the face it shapes.
+TEST_F(PreferenceStoreTest, StoredValuesThatAreNotNumbersReadAsUnsetAndTheRestLoads) {
+  for (const float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+    SCOPED_TRACE(bad);
+    PreferenceStore source(file);
+    source.SetInt("Saves", 2);
+    source.SetFloat("R_Ear_Y-1", 0.75f);
+    source.SetFloat("L_Ear_Y-1", -0.25f);
+    const std::string good = source.Serialize();
+    std::string body = good.substr(0, good.size() - 4);
+    const float marker = 0.75f;
+    const std::string marker_bytes(reinterpret_cast<const char*>(&marker), sizeof marker);
+    const size_t at = body.find(marker_bytes);
+    ASSERT_NE(at, std::string::npos);
+    body.replace(at, sizeof bad, std::string(reinterpret_cast<const char*>(&bad), sizeof bad));
+    Files::WriteAtomic(file, std::string_view(WithCrc(body)));
+
+    LogCapture log;
+    PreferenceStore store(file);
+    EXPECT_TRUE(store.Load());
+    EXPECT_EQ(store.GetFloat("R_Ear_Y-1", 0.5f), 0.5f);
+    EXPECT_EQ(store.GetFloat("L_Ear_Y-1", 0.5f), -0.25f);
+    EXPECT_EQ(store.GetInt("Saves"), 2);
+    EXPECT_TRUE(log.Contains("were not numbers")) << log.Text();
+    EXPECT_FALSE(Files::Exists(file + ".corrupt"));
+  }
+}
+
 // A store named by a phone path lives below the external root, damaged file and all.
 TEST_F(PreferenceStoreTest, AStoreOnAGamePathGoesThroughTheMapping) {
   testing_services::ScopedEnv ext("GRIMZEL_EXTERNAL_DIR", dir.path);
