@@ -35,6 +35,81 @@ bool ParseNumber(std::string_view s, T& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+// Where the comment starts: the first '#' that no backslash escapes.
+size_t CommentStart(std::string_view line) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\\') {
+      ++i;
+    } else if (line[i] == '#') {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Typed text as a line holds it: \\ \# \n \r \t and \xNN stand for the byte they name; any
+// other backslash is kept as it is, so older scripts read as they always did.
+std::string UnescapeText(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\' || i + 1 >= s.size()) {
+      out += s[i];
+      continue;
+    }
+    const char c = s[i + 1];
+    if (c == '\\' || c == '#') {
+      out += c;
+    } else if (c == 'n') {
+      out += '\n';
+    } else if (c == 'r') {
+      out += '\r';
+    } else if (c == 't') {
+      out += '\t';
+    } else if (c == 'x' && i + 3 < s.size() && HexDigit(s[i + 2]) >= 0 && HexDigit(s[i + 3]) >= 0) {
+      out += static_cast<char>(HexDigit(s[i + 2]) * 16 + HexDigit(s[i + 3]));
+      i += 2;
+    } else {
+      out += '\\';
+      continue;
+    }
+    ++i;
+  }
+  return out;
+}
+
+// The inverse: what a line cannot hold as it is (a comment mark, a line break, the blanks a
+// line loses at its ends) is escaped, so recorded typing replays byte for byte.
+std::string EscapeText(std::string_view s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    const bool at_an_end = i == 0 || i + 1 == s.size();
+    if (c == '\\' || c == '#') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == ' ' && at_an_end) {
+      out += "\\x20";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::string RestAfter(std::string_view line, std::string_view word) {
   size_t at = static_cast<size_t>(word.data() - line.data()) + word.size();
   while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
@@ -60,7 +135,7 @@ ParsedScript ParseInputScript(std::string_view text, std::string_view source) {
     pos = end + 1;
     ++line_no;
     std::string_view line = raw;
-    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    if (size_t hash = CommentStart(line); hash != std::string_view::npos) line = line.substr(0, hash);
     auto words = SplitWords(line);
     if (words.empty()) {
       if (end == text.size()) break;
@@ -131,7 +206,7 @@ ParsedScript ParseInputScript(std::string_view text, std::string_view source) {
       ev.event.type = InputEvent::Type::Touch;
     } else if (verb == "text") {
       ev.event.type = InputEvent::Type::Text;
-      ev.event.text = words.size() >= 3 ? RestAfter(line, words[1]) : "";
+      ev.event.text = words.size() >= 3 ? UnescapeText(RestAfter(line, words[1])) : "";
     } else {
       fail("unknown verb '" + PrintableText(verb) + "' (touch, key, tap or text)");
       return out;
@@ -216,7 +291,7 @@ std::string FormatScriptLine(int64_t frame, const InputEvent& e) {
                     e.type == InputEvent::Type::KeyDown ? "down" : "up", KeyName(e.key));
       return buf;
     case InputEvent::Type::Text:
-      return std::to_string(frame) + " text " + e.text;
+      return std::to_string(frame) + " text " + EscapeText(e.text);
   }
   return {};
 }

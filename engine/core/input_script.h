@@ -5,7 +5,8 @@
 //   13 touch 0 moved 380 700      phases: began moved stationary ended cancelled
 //   20 key down Z                 key names as KeyName() gives them
 //   30 tap Canvas/Options         press on that object's screen point, release next frame
-//   31 text Hola                  typed text (the rest of the line)
+//   31 text Hola                  typed text (the rest of the line; \# \\ \n \r \t \xNN
+//                                 stand for the bytes a line cannot hold as they are)
 //
 // Lines are in frame order (one frame may have several lines); an empty script, or one of
 // comments only, plays nothing. A malformed line fails to parse with a message that names it as

@@ -167,6 +167,19 @@ TEST(InputScript, RecordedLinesParseBackToTheSameEvents) {
   EXPECT_EQ(s.events[0].event.phase, TouchPhase::Moved);
   EXPECT_EQ(s.events[1].event.key, Key::LeftArrow);
   EXPECT_EQ(s.events[1].event.type, InputEvent::Type::KeyUp);
+
+  // Typing holds whatever a child or a keyboard gives, comment marks and line breaks included.
+  for (const std::string typed : {"Hi #1", "two\nlines", " padded ", "back\\slash\\n", "tab\tand\r", "\\x41", ""}) {
+    const InputEvent text{.type = InputEvent::Type::Text, .text = typed};
+    const ParsedScript t = ParseInputScript(FormatScriptLine(9, text) + "\n9 key down Z");
+    ASSERT_TRUE(t.ok()) << t.error;
+    ASSERT_EQ(t.events.size(), 2u) << FormatScriptLine(9, text);
+    EXPECT_EQ(t.events[0].event.text, typed) << FormatScriptLine(9, text);
+  }
+  // Scripts written by hand before the escapes keep their meaning.
+  ParsedScript old = ParseInputScript("3 text C:\\dir\\q");
+  ASSERT_TRUE(old.ok()) << old.error;
+  EXPECT_EQ(old.events[0].event.text, "C:\\dir\\q");
 }
 
 }  // namespace
