@@ -123,7 +123,7 @@ BodyModel MakeBody(const BodyDef& def, const Palette& colours) {
   paint(m.neck, colours.skin);
   m.arm_length = 1.25f;
   m.arm = gz::CreateCapsuleMesh(
-      {.radius = 0.22f, .height = m.arm_length, .segments = 18, .cap_rings = 6});
+      {.radius = 0.22f, .height = m.arm_length, .segments = 14, .cap_rings = 5});
   paint(m.arm, colours.shirt);
   m.hand = gz::CreateSphereMesh({.radius = 0.25f, .segments = 14, .rings = 10});
   paint(m.hand, colours.skin);

@@ -80,7 +80,7 @@ std::shared_ptr<gz::Mesh> MakeIrisMesh(const EyeDef& eye, const Palette& colours
     if (r == 6) return dark;
     return rim;
   };
-  AddCap(b, eye.radius * 1.004f, {0, 0, 1}, rings, 40, ring_color);
+  AddCap(b, eye.radius * 1.004f, {0, 0, 1}, rings, 32, ring_color);
   // Catch-lights towards the light (upper left as the eye is seen), a big one and a small one.
   auto white = [](int) { return Color::White(); };
   AddCap(b, eye.radius * 1.008f, {0.32f, 0.36f, 0.88f}, {0.0f, 4.0f, 7.0f}, 20, white);
