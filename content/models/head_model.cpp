@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/characters/character_list.h"
 #include "content/models/detail/cheeks.h"
 #include "content/models/detail/mesh_builder.h"
 #include "content/models/face_picture.h"
@@ -83,8 +84,9 @@ std::shared_ptr<gz::Mesh> MakeHeadMesh(const HeadShape& shape, const HeadMeshDef
 
 std::shared_ptr<gz::Texture2D> MakeFaceTexture(const CharacterDef& character, int size) {
   // Everything the picture is painted from: the head's shape (where the cheeks and freckles
-  // land) and the skin and blush. Two are kept: the workshop left and the one going to.
-  static PictureCache<15> pictures(2);
+  // land) and the skin and blush. The selection shows every character's small portrait and a
+  // workshop one big face: room for all of those, so going back and forth repaints none.
+  static PictureCache<15> pictures(AllCharacters().size() + 1);
   const HeadShapeDef& h = character.head;
   const Color skin = character.colours.skin, blush = character.colours.blush;
   const PictureCache<15>::Key key{h.radii.x, h.radii.y, h.radii.z, h.cheeks,  h.jaw,

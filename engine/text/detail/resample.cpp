@@ -18,6 +18,11 @@ struct Taps {
 Taps MakeTaps(int src_size, int dst_size) {
   Taps t;
   const double scale = static_cast<double>(src_size) / dst_size;
+  const size_t n = static_cast<size_t>(dst_size);
+  t.first.reserve(n);
+  t.count.reserve(n);
+  t.offset.reserve(n);
+  t.weights.reserve(n * (static_cast<size_t>(std::ceil(scale)) + 1));
   for (int i = 0; i < dst_size; ++i) {
     t.offset.push_back(static_cast<int>(t.weights.size()));
     if (scale > 1.0) {
@@ -54,7 +59,10 @@ Taps MakeTaps(int src_size, int dst_size) {
 
 Image ResamplePremultiplied(const Image& src_in, int width, int height) {
   if (src_in.IsEmpty() || width < 1 || height < 1) return {};
-  Image src = src_in.Converted(PixelFormat::RGBA8);
+  // Emoji bitmaps arrive as RGBA8 already: only another format needs the converted copy.
+  Image converted;
+  if (src_in.Format() != PixelFormat::RGBA8) converted = src_in.Converted(PixelFormat::RGBA8);
+  const Image& src = src_in.Format() == PixelFormat::RGBA8 ? src_in : converted;
   if (src.Width() == width && src.Height() == height) return src;
   const Taps tx = MakeTaps(src.Width(), width), ty = MakeTaps(src.Height(), height);
   // Horizontal pass into floats, then vertical into bytes.
