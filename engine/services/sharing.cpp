@@ -14,7 +14,10 @@ namespace {
 bool OpenWith(const DesktopOpenerDef& def, const std::string& target, const char* what) {
   std::string error;
   if (!detail::SpawnDetached({def.program, target}, error)) {
-    Log::Error(std::string("Cannot open the ") + what + " " + target + ": " + error +
+    // A desktop without a viewer is how the machine is set up, not a fault of the game: what
+    // was to be opened is kept (the picture stays in the gallery), so a warning says how to
+    // get the viewer.
+    Log::Warning(std::string("Cannot open the ") + what + " " + target + ": " + error +
                ". Install xdg-utils (or set another opener) to open it from the game.");
     return false;
   }

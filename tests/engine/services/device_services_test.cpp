@@ -74,6 +74,7 @@ TEST(ShareSheet, DesktopFailsCleanlyWithoutTheFileOrTheOpener) {
   DesktopShareSheet no_opener({.program = "grimzel-no-such-opener"});
   EXPECT_FALSE(no_opener.SharePicture({.path = dir / "a.png"}));
   EXPECT_TRUE(log.Contains("grimzel-no-such-opener was not found")) << log.Text();
+  EXPECT_FALSE(log.HasLevel(LogLevel::Error)) << "a missing viewer is the desktop's set-up";
   DesktopShareSheet sheet;
   EXPECT_FALSE(sheet.SharePicture({.path = dir / "missing.png"}));
   EXPECT_TRUE(log.Contains("there is no such file"));
