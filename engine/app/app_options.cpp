@@ -43,7 +43,8 @@ constexpr const char* kScript =
     "                       finger ID (0 or more) at X Y: pixels, origin bottom-left\n"
     "  N key down|up NAME   a key: A..Z, Alpha0..Alpha9, Space, Return, Escape, F1..\n"
     "  N tap PATH           press on the object at PATH, release in the next frame\n"
-    "  N text TEXT          typed text: the rest of the line\n";
+    "  N text TEXT          typed text: the rest of the line (\\# for #, \\n for a\n"
+    "                       line break, \\\\ for a backslash)\n";
 
 constexpr const char* kMouse =
     "Mouse in a window (second finger: pinch, twist, the mouth's smile and zigzag):\n"
@@ -60,6 +61,7 @@ constexpr const char* kEnvironment =
     "  GRIMZEL_SYSTEM_LANGUAGE   language to play in, as fr or French (from LANG)\n"
     "  GRIMZEL_FAKE_CAMERA       1: a synthetic camera instead of the real ones\n"
     "  GRIMZEL_SYSTEM_MEMORY_MB  the memory size in MB the game believes it has\n"
+    "  GRIMZEL_DEBUG_OVERLAYS    1: show the frame-rate window in the workshops\n"
     "  GRIMZEL_LOG               debug, warning, error or off (default: info)\n"
     "  SDL_VIDEODRIVER           SDL's video driver; offscreen and dummy show nothing\n";
 
