@@ -1,5 +1,6 @@
 #include "content/scenes/workshop_backdrop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -47,36 +48,58 @@ gz::Image Paint(const std::function<Color(float, float)>& colour) {
   return img;
 }
 
-bool InDisc(float u, float v, float cu, float cv, float r) {
+// Edges are drawn with their coverage of the texel rather than in or out: the picture is
+// stretched over the whole screen, where a hard edge would show as steps.
+float Cover(float texels_inside) { return std::clamp(texels_inside + 0.5f, 0.0f, 1.0f); }
+
+// How much of the texel at (u, v) lies inside a disc (radius in units of the picture's height).
+float Disc(float u, float v, float cu, float cv, float r) {
   const float du = (u - cu) * kWidth / kHeight;
-  return du * du + (v - cv) * (v - cv) < r * r;
+  return Cover((r - std::sqrt(du * du + (v - cv) * (v - cv))) * kHeight);
 }
 
+// How much of the texel lies below the line v = edge.
+float Below(float v, float edge) { return Cover((edge - v) * kHeight); }
+
+Color Over(Color under, Color over, float coverage) { return Color::Lerp(under, over, coverage); }
+
 Color Meadow(float u, float v) {
-  if (InDisc(u, v, 0.75f, 0.82f, 0.07f)) return Color::Hex(0xFFD93D);
   const float hill = 0.33f + 0.05f * std::sin(u * 7.0f);
-  if (v < hill) return v < hill - 0.02f ? Color::Hex(0x6BCB77) : Color::Hex(0x4D9E5A);
-  return Color::Lerp(Color::Hex(0xBDE6FF), Color::Hex(0x6EC6FF), v);
+  Color c = Color::Lerp(Color::Hex(0xBDE6FF), Color::Hex(0x6EC6FF), v);
+  c = Over(c, Color::Hex(0x4D9E5A), Below(v, hill));
+  c = Over(c, Color::Hex(0x6BCB77), Below(v, hill - 0.02f));
+  return Over(c, Color::Hex(0xFFD93D), Disc(u, v, 0.75f, 0.82f, 0.07f));
 }
 
 Color Night(float u, float v) {
-  if (InDisc(u, v, 0.3f, 0.8f, 0.06f) && !InDisc(u, v, 0.33f, 0.82f, 0.055f)) return Color::Hex(0xFFF3B0);
+  Color c = Color::Lerp(Color::Hex(0x5B3E96), Color::Hex(0x1B1B4A), v);
   const float star = std::sin(u * 91.0f) * std::sin(v * 57.0f);
-  if (star > 0.985f) return Color::White();
-  return Color::Lerp(Color::Hex(0x5B3E96), Color::Hex(0x1B1B4A), v);
+  if (star > 0.985f) c = Color::White();
+  const float moon = Disc(u, v, 0.3f, 0.8f, 0.06f) * (1.0f - Disc(u, v, 0.33f, 0.82f, 0.055f));
+  return Over(c, Color::Hex(0xFFF3B0), moon);
 }
 
 Color SeaFloor(float u, float v) {
+  Color c = Color::Lerp(Color::Hex(0x1FB6C9), Color::Hex(0x0A6FA8), v);
+  c = Over(c, Color::Hex(0xF6D186), Below(v, 0.2f + 0.02f * std::sin(u * 20.0f)));
   for (float cx : {0.2f, 0.55f, 0.8f})
-    if (InDisc(u, v, cx, std::fmod(cx * 1.7f, 0.7f) + 0.25f, 0.025f)) return Color::Hex(0xE8FBFF);
-  if (v < 0.2f + 0.02f * std::sin(u * 20.0f)) return Color::Hex(0xF6D186);
-  return Color::Lerp(Color::Hex(0x1FB6C9), Color::Hex(0x0A6FA8), v);
+    c = Over(c, Color::Hex(0xE8FBFF), Disc(u, v, cx, std::fmod(cx * 1.7f, 0.7f) + 0.25f, 0.025f));
+  return c;
 }
 
 Color Circus(float u, float v) {
-  const bool stripe = static_cast<int>(std::floor((u + v * 0.3f) * 8.0f)) % 2 == 0;
-  if (v > 0.88f) return Color::Hex(0xFFD93D);
-  return stripe ? Color::Hex(0xFF6B8B) : Color::Hex(0xFFF0F4);
+  // Diagonal stripes: t counts stripes; its distance to the nearest edge, over how fast t moves
+  // per texel, is the edge's distance in texels.
+  const float t = (u + v * 0.3f) * 8.0f;
+  const float per_texel = std::hypot(8.0f / kWidth, 2.4f / kHeight);
+  const float f = t - std::floor(t);
+  const float to_edge = std::min(f, 1.0f - f) / per_texel;
+  const bool pink = static_cast<int>(std::floor(t)) % 2 == 0;
+  const Color inside = pink ? Color::Hex(0xFF6B8B) : Color::Hex(0xFFF0F4);
+  const Color across = pink ? Color::Hex(0xFFF0F4) : Color::Hex(0xFF6B8B);
+  // At the edge itself the two stripes share the texel half and half.
+  const Color c = Over(across, inside, Cover(to_edge));
+  return Over(c, Color::Hex(0xFFD93D), Cover((v - 0.88f) * kHeight));
 }
 
 // The same four pictures for every character and every visit: painted once, and each scene
