@@ -19,13 +19,13 @@ namespace grimzel::models {
 inline constexpr const char* kCheeksPuff = "CheeksPuff";
 
 struct HeadMeshDef {
-  int rings = 54;     // from the face's centre to the back of the head
-  int segments = 72;  // around
+  int rings = 32;     // from the face's centre to the back of the head
+  int segments = 64;  // around
 };
 
 // The light head for slow devices: a quarter of the detailed one's vertices on the same
 // surface, texture layout and blend shapes.
-inline constexpr HeadMeshDef kLightHead{.rings = 27, .segments = 36};
+inline constexpr HeadMeshDef kLightHead{.rings = 16, .segments = 32};
 
 std::shared_ptr<gz::Mesh> MakeHeadMesh(const HeadShape& shape, const HeadMeshDef& def = {});
 
