@@ -70,17 +70,24 @@ std::shared_ptr<gz::Material> BubbleMaterial(gz::Color tint) {
   return m;
 }
 
-std::vector<FoamZone> FoamZonesOn(const HeadShape& shape) {
+std::vector<FoamZone> FoamZonesOn(const HeadShape& shape, float lowest) {
   std::vector<FoamZone> zones;
+  const float size = 0.44f * shape.MaxRadius() / 1.3f;
   for (const Ring& ring : kRings) {
     for (int k = 0; k < ring.count; ++k) {
       const float t = ring.count == 1 ? 0.5f : static_cast<float>(k) / static_cast<float>(ring.count - 1);
       const float azimuth = (ring.from + (ring.to - ring.from) * t) * gz::kDeg2Rad;
-      const float polar = ring.polar * gz::kDeg2Rad;
-      const gz::Vec3 d{std::sin(polar) * std::sin(azimuth), std::cos(polar),
-                       -std::sin(polar) * std::cos(azimuth)};
-      const gz::Vec3 p = shape.SurfacePoint(d);
-      zones.push_back({.centre = p, .normal = shape.Normal(p), .size = 0.44f * shape.MaxRadius() / 1.3f});
+      // A zone that would reach over the eyes climbs towards the crown, a degree at a time,
+      // until its lower half clears them (or it nears the crown's ring).
+      gz::Vec3 p;
+      for (float polar_deg = ring.polar;; polar_deg -= 1.0f) {
+        const float polar = polar_deg * gz::kDeg2Rad;
+        const gz::Vec3 d{std::sin(polar) * std::sin(azimuth), std::cos(polar),
+                         -std::sin(polar) * std::cos(azimuth)};
+        p = shape.SurfacePoint(d);
+        if (p.y - 0.5f * size >= lowest || polar_deg <= kRings[0].polar - 10.0f) break;
+      }
+      zones.push_back({.centre = p, .normal = shape.Normal(p), .size = size});
     }
   }
   return zones;

@@ -40,7 +40,8 @@ struct FoamZone {
 inline constexpr int kFoamZones = 17;
 inline constexpr int kFoamTweens = 3 * 13 * (kFoamZones + 1);
 // Zones over the part of the head a shampoo covers (the crown, the temples, the brow line),
-// seen from the front.
-std::vector<FoamZone> FoamZonesOn(const HeadShape& shape);
+// seen from the front. No zone reaches below `lowest` (a height in the head's space, the upper
+// lids' edge): on a tall head the rings would otherwise come down over the eyes.
+std::vector<FoamZone> FoamZonesOn(const HeadShape& shape, float lowest = -1e9f);
 
 }  // namespace grimzel::models

@@ -1,5 +1,7 @@
 #include "content/scenes/workshop_scene.h"
 
+#include <algorithm>
+
 #include "content/layers.h"
 #include "content/models/head_shape.h"
 #include "content/models/materials.h"
@@ -104,7 +106,8 @@ void BuildWorkshopScene(gz::Scene& scene, const CharacterDef& character) {
                            .low_poly = parts.low_poly});
   PlaceViewpoints(*manager.CameraSystemManager);
   gz::Transform* hair = parts.head->transform().Find("Hair");
-  BuildHairFoam(scene, *manager.Sc_HairSystem, *parts.head, hair ? &hair->gameObject() : nullptr, shape);
+  BuildHairFoam(scene, *manager.Sc_HairSystem, *parts.head, hair ? &hair->gameObject() : nullptr, shape,
+                std::max(layout.eyes[0].lid_top.y, layout.eyes[1].lid_top.y));
 }
 
 }  // namespace grimzel

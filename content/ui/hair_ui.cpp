@@ -291,12 +291,12 @@ void BuildHairUi(gz::Scene& scene, GameObject& canvas, MenusAnimationsManager& n
 }
 
 void BuildHairFoam(gz::Scene& scene, HairSystemScript& hair, GameObject& head, GameObject* hair_object,
-                   const HeadShape& shape) {
+                   const HeadShape& shape, float eye_line) {
   hair.HeadParent = &head;
   hair.HairObj = hair_object;
   hair.Zones.clear();
   int n = 0;
-  for (const models::FoamZone& zone : models::FoamZonesOn(shape)) {
+  for (const models::FoamZone& zone : models::FoamZonesOn(shape, eye_line)) {
     GameObject& z = scene.CreateObject("FoamZone" + std::to_string(n++), &head);
     z.transform().SetLocalPosition(zone.centre);
     z.transform().SetLocalRotation(gz::Quat::LookRotation(zone.normal));

@@ -29,9 +29,10 @@ class MenusAnimationsManager;
 void BuildHairUi(gz::Scene& scene, gz::GameObject& canvas, MenusAnimationsManager& nav,
                  GameManagerScript& manager);
 
-// Covers the head with foam zones and hands the hair system its head and hair; the clean
-// sparkle goes over the crown.
+// Covers the head with foam zones that stay above `eye_line` (the upper lids' edge, a height in
+// the head's space) and hands the hair system its head and hair; the clean sparkle goes over the
+// crown.
 void BuildHairFoam(gz::Scene& scene, HairSystemScript& hair, gz::GameObject& head,
-                   gz::GameObject* hair_object, const HeadShape& shape);
+                   gz::GameObject* hair_object, const HeadShape& shape, float eye_line);
 
 }  // namespace grimzel
