@@ -10,8 +10,6 @@
 #include "bench/count_allocations.h"
 #include "content/scenes/bramko_scene.h"
 #include "content/scenes/scene_list.h"
-#include "content/sounds/sound_list.h"
-#include "engine/audio/audio_system.h"
 #include "engine/camera/camera.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -19,13 +17,10 @@
 #include "engine/services/services.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_utility.h"
-#include "game/app/data_manager.h"
-#include "game/app/persistent_objects.h"
-#include "game/app/save_load.h"
 #include "game/paint/hair_system_script.h"
-#include "game/sound/sound_manager.h"
 #include "game/workshop/game_manager_script.h"
 #include "game/workshop/menus_animations_manager.h"
+#include "tests/support/app_start.h"
 #include "tests/support/harness.h"
 #include "tests/support/temp_data_folder.h"
 
@@ -34,11 +29,7 @@ namespace {
 class HairWorkshop {
  public:
   HairWorkshop() : scope_(fakes_.Registry()) {
-    grimzel::DataManager::RestoreLaunchValues();
-    grimzel::SaveLoad::instance.Reset();
-    grimzel::SoundManager::instance.Reset();
-    grimzel::RegisterSounds(h.world().GetSystem<gz::AudioSystem>().Engine().Bank());
-    grimzel::CreatePersistentObjects(h.world());
+    grimzel::test::StartLikeTheApp(h.world());
     if (!h.Open(grimzel::RegisterScenes, grimzel::kBramkoSceneName)) return;
     h.Step();
     nav = gz::Camera::main(h.world())->gameObject().GetComponent<grimzel::MenusAnimationsManager>();

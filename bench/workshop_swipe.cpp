@@ -7,17 +7,12 @@
 
 #include "content/scenes/bramko_scene.h"
 #include "content/scenes/scene_list.h"
-#include "content/sounds/sound_list.h"
-#include "engine/audio/audio_system.h"
 #include "engine/camera/camera.h"
 #include "engine/core/world.h"
 #include "engine/services/fake_services.h"
 #include "engine/services/services.h"
-#include "game/app/data_manager.h"
-#include "game/app/persistent_objects.h"
-#include "game/app/save_load.h"
-#include "game/sound/sound_manager.h"
 #include "game/workshop/menus_animations_manager.h"
+#include "tests/support/app_start.h"
 #include "tests/support/harness.h"
 #include "tests/support/temp_data_folder.h"
 
@@ -26,11 +21,7 @@ namespace {
 class Workshop {
  public:
   Workshop() : scope_(fakes_.Registry()) {
-    grimzel::DataManager::RestoreLaunchValues();
-    grimzel::SaveLoad::instance.Reset();
-    grimzel::SoundManager::instance.Reset();
-    grimzel::RegisterSounds(h.world().GetSystem<gz::AudioSystem>().Engine().Bank());
-    grimzel::CreatePersistentObjects(h.world());
+    grimzel::test::StartLikeTheApp(h.world());
     ok = h.Open(grimzel::RegisterScenes, grimzel::kBramkoSceneName);
     if (!ok) return;
     h.Step();
