@@ -33,18 +33,6 @@ using gz::GameObject;
 using gz::Vec2;
 using namespace ui;
 
-const Color kInk = Color::Hex(0x5A3E2B);
-
-gz::Text& Label(UiBuilder& b, GameObject& parent, const std::string& name, Vec2 at, Vec2 size, int font_size) {
-  auto& text = b.Element(parent, name, {0.5f, 0.5f}, at, size).gameObject().AddComponent<gz::Text>();
-  text.fontSize = font_size;
-  text.alignment = gz::TextAnchor::MiddleCenter;
-  text.fontStyle = gz::FontStyle::Bold;
-  text.color = kInk;
-  text.raycastTarget = false;
-  return text;
-}
-
 // The die's faces: the dice emoji on the grimace yellow, so the box reads as a die to roll.
 std::shared_ptr<gz::Texture2D> DieTexture() {
   constexpr int kSize = 128;
@@ -101,11 +89,11 @@ void BuildGrimaceUi(gz::Scene& scene, const GrimaceUiDef& def) {
   gz::RectTransform& result = b.Element(card.gameObject(), "ChallengeResult", {0.5f, 0.5f}, {0, 60}, {280, 220});
   b.Picture(result, Disc(), Color::White(), true);
   result.gameObject().SetActive(false);
-  manager.percent_text = &Label(b, result.gameObject(), "Percent", {0, 40}, {270, 100}, 76);
+  manager.percent_text = &b.Label(result.gameObject(), "Percent", {0, 40}, {270, 100}, 76);
   b.Picture(b.Element(result.gameObject(), "Gem", {0.5f, 0.5f}, {-90, -50}, {70, 70}), Emoji(U'\U0001F48E'),
             Color::White(), false)
       .preserveAspect = true;
-  manager.ScoreGems_text = &Label(b, result.gameObject(), "ScoreGems", {40, -50}, {200, 80}, 60);
+  manager.ScoreGems_text = &b.Label(result.gameObject(), "ScoreGems", {40, -50}, {200, 80}, 60);
 
   // ---- The four face buttons: each sets a new target face.
   gz::RectTransform& faces = b.Tray("GrimaceFaces", {0.5f, 0}, {0, 170}, {820, 220});

@@ -32,22 +32,15 @@ using gz::GameObject;
 using gz::Vec2;
 using namespace ui;
 
-const Color kInk = Color::Hex(0x5A3E2B);
 const Color kStar = Color::Hex(0xFFC93C);
 const Color kDecline = Color::Hex(0xB9A2FF);
 
 // A text from the localisation table, filled in the current language when it starts.
 gz::Text& LocalText(UiBuilder& b, GameObject& parent, const std::string& name, const char* key, Vec2 at, Vec2 size,
                     int font_size) {
-  GameObject& object = b.Element(parent, name, {0.5f, 0.5f}, at, size).gameObject();
-  auto& text = object.AddComponent<gz::Text>();
-  text.fontSize = font_size;
-  text.alignment = gz::TextAnchor::MiddleCenter;
-  text.fontStyle = gz::FontStyle::Bold;
-  text.color = kInk;
-  text.raycastTarget = false;
+  gz::Text& text = b.Label(parent, name, at, size, font_size);
   text.text = key;
-  auto& local = object.AddComponent<GetRightLanguageText>();
+  auto& local = text.gameObject().AddComponent<GetRightLanguageText>();
   local.ThisText = &text;
   local.TextID = key;
   return text;

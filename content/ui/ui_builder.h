@@ -17,6 +17,7 @@
 #include "engine/media/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 
 namespace grimzel::ui {
@@ -29,6 +30,7 @@ inline const gz::Color kPose = gz::Color::Hex(0x8BE07A);
 inline const gz::Color kGlobal = gz::Color::Hex(0xB9A2FF);
 inline const gz::Color kTray = gz::Color(1.0f, 0.97f, 0.90f, 0.92f);
 inline const gz::Color kCord = gz::Color::Hex(0x7A5A3A);
+inline const gz::Color kInk = gz::Color::Hex(0x5A3E2B);  // labels on the light cards
 
 // Canvas units; the smallest screen (360 px wide) shows one unit as a third of a pixel, so every
 // control is at least 144 units: 48 px there, 48 dp at the 160 dpi baseline.
@@ -85,6 +87,17 @@ class UiBuilder {
     auto& icon_rt = Element(rt.gameObject(), "Icon", {0.5f, 0.5f}, {0, 0}, {size * 0.62f, size * 0.62f});
     Picture(icon_rt, Emoji(icon), gz::Color::White(), false).preserveAspect = true;
     return rt.gameObject().AddComponent<gz::Button>();
+  }
+
+  // A bold label in ink, centred in its rectangle, that lets touches through.
+  gz::Text& Label(gz::GameObject& parent, const std::string& name, gz::Vec2 at, gz::Vec2 size, int font_size) {
+    auto& text = Element(parent, name, {0.5f, 0.5f}, at, size).gameObject().AddComponent<gz::Text>();
+    text.fontSize = font_size;
+    text.alignment = gz::TextAnchor::MiddleCenter;
+    text.fontStyle = gz::FontStyle::Bold;
+    text.color = kInk;
+    text.raycastTarget = false;
+    return text;
   }
 
   gz::Animator& Animate(gz::GameObject& g, std::shared_ptr<gz::AnimatorController> c) {
