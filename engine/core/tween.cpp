@@ -69,37 +69,37 @@ TweenHandle Tweens::AddValue(const Object* bound, Get get, Set set, T to, TweenD
   return TweenHandle(e.uid);
 }
 
-TweenHandle Tweens::Value(const Object* bound, std::function<float()> get,
-                          std::function<void(float)> set, float to, TweenDef def) {
+TweenHandle Tweens::Value(const Object* bound, TweenGetter<float> get, TweenSetter<float> set, float to,
+                          TweenDef def) {
   return AddValue<float>(bound, std::move(get), std::move(set), to, std::move(def));
 }
-TweenHandle Tweens::Value(const Object* bound, std::function<Vec2()> get,
-                          std::function<void(Vec2)> set, Vec2 to, TweenDef def) {
+TweenHandle Tweens::Value(const Object* bound, TweenGetter<Vec2> get, TweenSetter<Vec2> set, Vec2 to,
+                          TweenDef def) {
   return AddValue<Vec2>(bound, std::move(get), std::move(set), to, std::move(def));
 }
-TweenHandle Tweens::Value(const Object* bound, std::function<Vec3()> get,
-                          std::function<void(Vec3)> set, Vec3 to, TweenDef def) {
+TweenHandle Tweens::Value(const Object* bound, TweenGetter<Vec3> get, TweenSetter<Vec3> set, Vec3 to,
+                          TweenDef def) {
   return AddValue<Vec3>(bound, std::move(get), std::move(set), to, std::move(def));
 }
-TweenHandle Tweens::Value(const Object* bound, std::function<Color()> get,
-                          std::function<void(Color)> set, Color to, TweenDef def) {
+TweenHandle Tweens::Value(const Object* bound, TweenGetter<Color> get, TweenSetter<Color> set, Color to,
+                          TweenDef def) {
   return AddValue<Color>(bound, std::move(get), std::move(set), to, std::move(def));
 }
 
-TweenHandle Tweens::ValueFrom(const Object* bound, float from, float to,
-                              std::function<void(float)> set, TweenDef def) {
+TweenHandle Tweens::ValueFrom(const Object* bound, float from, float to, TweenSetter<float> set,
+                              TweenDef def) {
   Entry& e = Add(bound, std::move(def));
   e.apply = [from, to, set](float k) { set(LerpAny(from, to, k)); };
   return TweenHandle(e.uid);
 }
 
-TweenHandle Tweens::Delay(const Object* bound, float seconds, std::function<void()> done,
-                          TweenDef def) {
+TweenHandle Tweens::Delay(const Object* bound, float seconds, TweenCallback done, TweenDef def) {
   def.duration = seconds;
-  if (done) {
-    auto user = std::move(def.on_complete);
-    def.on_complete = [done, user] {
-      if (user) user();
+  if (done && !def.on_complete) {
+    def.on_complete = std::move(done);  // the usual timer: its action kept in place
+  } else if (done) {
+    def.on_complete = [done = std::move(done), user = std::move(def.on_complete)] {
+      user();
       done();
     };
   }

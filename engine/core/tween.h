@@ -12,7 +12,6 @@
 // is destroyed dies silently.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +31,11 @@ enum class LoopMode { Restart, PingPong };
 // Holds a lambda of a few handles in place, so making a tween with a completion that captures a
 // Ref allocates nothing.
 using TweenCallback = InlineFunction<void(), 48>;
+// The same for a value tween's getter and setter: a lambda of a handle or two stays in place.
+template <class T>
+using TweenGetter = InlineFunction<T(), 32>;
+template <class T>
+using TweenSetter = InlineFunction<void(T), 32>;
 enum class Axis { X, Y, Z };
 
 struct TweenDef {
@@ -74,19 +78,19 @@ class Tweens {
   TweenHandle RotateLocal(Transform& t, Vec3 euler_to, TweenDef def);
 
   // ---- Anything through a getter and setter, bound to an object's life -----------------
-  TweenHandle Value(const Object* bound, std::function<float()> get,
-                    std::function<void(float)> set, float to, TweenDef def);
-  TweenHandle Value(const Object* bound, std::function<Vec2()> get,
-                    std::function<void(Vec2)> set, Vec2 to, TweenDef def);
-  TweenHandle Value(const Object* bound, std::function<Vec3()> get,
-                    std::function<void(Vec3)> set, Vec3 to, TweenDef def);
-  TweenHandle Value(const Object* bound, std::function<Color()> get,
-                    std::function<void(Color)> set, Color to, TweenDef def);
+  TweenHandle Value(const Object* bound, TweenGetter<float> get, TweenSetter<float> set, float to,
+                    TweenDef def);
+  TweenHandle Value(const Object* bound, TweenGetter<Vec2> get, TweenSetter<Vec2> set, Vec2 to,
+                    TweenDef def);
+  TweenHandle Value(const Object* bound, TweenGetter<Vec3> get, TweenSetter<Vec3> set, Vec3 to,
+                    TweenDef def);
+  TweenHandle Value(const Object* bound, TweenGetter<Color> get, TweenSetter<Color> set, Color to,
+                    TweenDef def);
   // From a fixed start value instead of the current one.
-  TweenHandle ValueFrom(const Object* bound, float from, float to,
-                        std::function<void(float)> set, TweenDef def);
+  TweenHandle ValueFrom(const Object* bound, float from, float to, TweenSetter<float> set,
+                        TweenDef def);
   // A timer: nothing moves; on_complete runs after duration (and delay).
-  TweenHandle Delay(const Object* bound, float seconds, std::function<void()> done, TweenDef def = {});
+  TweenHandle Delay(const Object* bound, float seconds, TweenCallback done, TweenDef def = {});
 
   // ---- Control -------------------------------------------------------------------------
   void Kill(std::string_view id);       // no completion actions; "" (no id) kills nothing
@@ -107,7 +111,7 @@ class Tweens {
     std::shared_ptr<detail::Life> bound;  // null: bound to nothing
     TweenDef def;
     InlineFunction<void(), 64> capture;     // reads the start value into `start`
-    InlineFunction<void(float), 64> apply;  // writes lerp(start, target, eased)
+    InlineFunction<void(float), 80> apply;  // writes lerp(start, target, eased)
     alignas(16) float start[4] = {};        // the start value, of any kind of at most 16 bytes
     double elapsed = 0.0;  // a long delay summed in float would end late
     bool playing = false;

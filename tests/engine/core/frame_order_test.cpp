@@ -308,5 +308,35 @@ TEST(FrameOrder, ASteadyFrameMakesNoHeapAllocation) {
   EXPECT_EQ(g_allocations.load() - before, 0);
 }
 
+// A blink's worth of value tweens and timers, started with handles in their getters and setters,
+// every few frames: once the first ones have finished, new ones reuse their places.
+struct Fades : Component {
+  GZ_COMPONENT(Fades)
+  float alpha = 1.0f;
+  int frame = 0;
+  void Update() override {
+    if (++frame % 4 != 0) return;
+    const Ref<Fades> self(this);
+    world().tweens().Value(
+        this, [self] { return self ? self->alpha : 0.0f; },
+        [self](float a) {
+          if (Fades* f = self.Get()) f->alpha = a;
+        },
+        frame % 8 == 0 ? 0.0f : 1.0f, {.duration = 0.05f});
+    world().tweens().Delay(this, 0.05f, [self] {
+      if (Fades* f = self.Get()) f->alpha = 1.0f;
+    });
+  }
+};
+
+TEST(FrameOrder, ValueTweensAndTimersStartedAsABlinkDoesAllocateNothingOnceWarm) {
+  Harness h(0.02f);
+  h.Build([&](Scene& s) { s.CreateObject("Fader").AddComponent<Fades>(); });
+  h.Step(30);
+  const long long before = g_allocations.load();
+  h.Step(40);
+  EXPECT_EQ(g_allocations.load() - before, 0);
+}
+
 }  // namespace
 }  // namespace gz
