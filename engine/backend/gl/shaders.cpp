@@ -9,9 +9,12 @@ namespace gz::gl {
 namespace {
 
 // Meshes: position, normal, uv, colour; lit and unlit surfaces share it. Built with TOON, it also
-// works out once per vertex everything the toon fragment stage would otherwise redo per pixel
-// from uniforms alone: the way to the light, the two bands' light, and the soft steps as a scale
-// and an offset. They reach the fragments as flat values.
+// works out the toon terms per vertex: how far N·L is into the terminator's soft step and how far
+// the facing is into the rim's. Both are linear in those dot products, so interpolating them is as
+// good as computing them per pixel from an interpolated normal on meshes this finely sampled, and
+// each fragment then reads two numbers instead of a position and a normal it would have to
+// renormalise. On a software rasteriser (and a cheap tablet's GPU) every varying costs per
+// triangle and per pixel, which made the toon stage a third of the workshop's frame.
 constexpr std::string_view kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -19,42 +22,32 @@ layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
 uniform mat4 u_model;
 uniform mat4 u_view_projection;
-uniform mat3 u_normal_matrix;
 uniform vec4 _MainTex_ST;  // texture placement: xy scale, zw offset
-out vec3 v_world_position;
-out vec3 v_world_normal;
 out vec2 v_uv;
 out vec4 v_color;
 #ifdef TOON
-uniform vec3 _ShadowColor;
+uniform mat3 u_normal_matrix;
 uniform float _ToonThreshold;
 uniform float _ToonSoftness;
-uniform vec4 _RimColor;
 uniform float _RimWidth;
 uniform vec3 u_light_direction;
-uniform vec3 u_light_color;
-uniform vec3 u_ambient_color;
-flat out vec3 v_to_light;
-flat out vec3 v_band_dark;  // the light on the shadow band: ambient + light × shadow tint
-flat out vec3 v_band_lift;  // what the lit band adds to it
-flat out vec4 v_steps;      // N·L and facing to their soft steps' 0–1: scale, offset, scale, offset
-flat out vec3 v_rim;        // rim colour × strength
+uniform vec3 u_camera_position;
+out vec2 v_steps;  // the terminator's and the rim's soft steps, 0–1 once clamped
 #endif
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
-  v_world_position = world.xyz;
-  v_world_normal = u_normal_matrix * a_normal;
   v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
   v_color = a_color;
   gl_Position = u_view_projection * world;
 #ifdef TOON
-  v_to_light = normalize(-u_light_direction);
-  v_band_dark = u_ambient_color + u_light_color * _ShadowColor;
-  v_band_lift = u_light_color * (vec3(1.0) - _ShadowColor);
+  vec3 n = normalize(u_normal_matrix * a_normal);
+  float facing = dot(n, normalize(u_camera_position - world.xyz));
   float soft = max(_ToonSoftness, 0.001);
   float rim_width = max(_RimWidth, 0.001);
-  v_steps = vec4(0.5 / soft, (soft - _ToonThreshold) * 0.5 / soft, 1.0 / rim_width, (rim_width - 1.0) / rim_width);
-  v_rim = _RimColor.rgb * _RimColor.a;
+  // A surface turned away from the eye (facing < 0) steps past 1 and is clamped there, as it
+  // would be if facing were clamped at 0 first.
+  v_steps = vec2((dot(n, normalize(-u_light_direction)) - _ToonThreshold + soft) * 0.5 / soft,
+                 (rim_width - facing) / rim_width);
 #endif
 }
 )";
@@ -62,21 +55,19 @@ void main() {
 // Two soft bands (lit and shadow, the shadow tinted rather than darkened to grey) read as a drawn
 // cartoon; the rim on the silhouette keeps a skin-coloured head from melting into the backdrop.
 // Built with TEXTURED for materials with a picture; without, it skips a fetch per pixel that
-// would only multiply by the white texture's one.
+// would only multiply by the white texture's one. The bands' light is worked out from uniforms
+// here rather than handed down per vertex: a flat varying still costs set-up on every triangle.
 constexpr std::string_view kToonLitFragment = R"(#version 300 es
 precision mediump float;
-in vec3 v_world_position;
-in vec3 v_world_normal;
 in vec2 v_uv;
 in vec4 v_color;
-flat in vec3 v_to_light;
-flat in vec3 v_band_dark;
-flat in vec3 v_band_lift;
-flat in vec4 v_steps;
-flat in vec3 v_rim;
+in vec2 v_steps;
+uniform vec3 _ShadowColor;
+uniform vec4 _RimColor;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient_color;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
-uniform vec3 u_camera_position;
 layout(location = 0) out vec4 o_color;
 void main() {
 #ifdef TEXTURED
@@ -84,22 +75,19 @@ void main() {
 #else
   vec4 albedo = _Color * v_color;
 #endif
-  vec3 n = normalize(v_world_normal);
-  vec3 to_eye = normalize(u_camera_position - v_world_position);
-  float t = clamp(dot(n, v_to_light) * v_steps.x + v_steps.y, 0.0, 1.0);
-  float lit = t * t * (3.0 - 2.0 * t);  // smoothstep across the terminator
-  vec3 color = albedo.rgb * (v_band_dark + v_band_lift * lit);
-  float r = clamp((1.0 - max(dot(n, to_eye), 0.0)) * v_steps.z + v_steps.w, 0.0, 1.0);
+  vec2 t = clamp(v_steps, 0.0, 1.0);
+  vec2 s = t * t * (3.0 - 2.0 * t);  // smoothsteps across the terminator and into the rim
+  vec3 band_dark = u_ambient_color + u_light_color * _ShadowColor;
+  vec3 band_lift = u_light_color * (vec3(1.0) - _ShadowColor);
+  vec3 color = albedo.rgb * (band_dark + band_lift * s.x);
   // The rim is stronger on the lit side, as a back light catching the edge would be.
-  color += v_rim * (r * r * (3.0 - 2.0 * r) * (0.4 + 0.6 * lit));
+  color += _RimColor.rgb * (_RimColor.a * s.y * (0.4 + 0.6 * s.x));
   o_color = vec4(color, albedo.a);
 }
 )";
 
 constexpr std::string_view kUnlitFragment = R"(#version 300 es
 precision mediump float;
-in vec3 v_world_position;
-in vec3 v_world_normal;
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D _MainTex;
@@ -117,8 +105,6 @@ void main() {
 // Tinted transparent and additive compute the same colour; the blend state makes the difference.
 constexpr std::string_view kTintedFragment = R"(#version 300 es
 precision mediump float;
-in vec3 v_world_position;
-in vec3 v_world_normal;
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D _MainTex;

@@ -46,6 +46,12 @@ TEST_F(SceneRender, ToonHeadShowsItsLitColourAtTheCentreAndItsShadowBandAway) {
   const int head_left = kWidth / 2 - static_cast<int>(kHeight / 2 / std::tan(20 * kDeg2Rad) / 5);
   EXPECT_TRUE(Near(frame.GetPixel(head_left + 20, kHeight / 2), expected, 6.0f / 255));
   EXPECT_TRUE(Near(frame.GetPixel(kWidth / 2 + 20, kHeight / 2), skin, 6.0f / 255)) << "lit side";
+  // Just inside the lit silhouette the rim lifts the skin towards white.
+  int edge_x = kWidth - 1;
+  while (edge_x > kWidth / 2 && Near(frame.GetPixel(edge_x, kHeight / 2), Color::Black())) --edge_x;
+  const Color edge = frame.GetPixel(edge_x - 1, kHeight / 2);
+  EXPECT_GT(edge.g, skin.g + 0.03f) << "no rim on the lit edge";
+  EXPECT_GT(edge.b, skin.b + 0.03f) << "no rim on the lit edge";
 }
 
 TEST_F(SceneRender, TransparentAndAdditiveSurfacesBlendOverWhatIsBehindThem) {
