@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "content/characters/character_def.h"
+#include "content/models/mesh_detail.h"
 #include "engine/media/mesh.h"
 
 namespace grimzel::models {
@@ -21,6 +22,6 @@ struct BodyModel {
   std::shared_ptr<gz::Mesh> hand;
 };
 
-BodyModel MakeBody(const BodyDef& body, const Palette& colours);
+BodyModel MakeBody(const BodyDef& body, const Palette& colours, const MeshDetail& detail = {});
 
 }  // namespace grimzel::models

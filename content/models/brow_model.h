@@ -16,6 +16,7 @@
 
 #include "content/characters/character_def.h"
 #include "content/models/head_shape.h"
+#include "content/models/mesh_detail.h"
 #include "engine/media/mesh.h"
 
 namespace grimzel::models {
@@ -27,6 +28,6 @@ inline constexpr const char* kBrowsSad = "BrowsSad";
 
 // Made in the head's space.
 std::shared_ptr<gz::Mesh> MakeBrowMesh(const HeadShape& shape, const BrowDef& brows,
-                                       const Palette& colours);
+                                       const Palette& colours, const MeshDetail& detail = {});
 
 }  // namespace grimzel::models

@@ -54,7 +54,8 @@ Vec3 EarJoin(const HeadShape& shape, const EarDef& ear, Side side) {
   return surface - Vec3{s * 0.12f, 0.0f, 0.0f};
 }
 
-std::shared_ptr<gz::Mesh> MakeEarMesh(const EarDef& ear, const Palette& colours, Side side) {
+std::shared_ptr<gz::Mesh> MakeEarMesh(const EarDef& ear, const Palette& colours, Side side,
+                                      const MeshDetail& detail) {
   const float s = static_cast<float>(side);
   const float tilt = ear.tilt * gz::kDeg2Rad;
   const Vec3 along{s * std::cos(tilt), std::sin(tilt), 0.0f};  // from the root to the tip
@@ -64,19 +65,19 @@ std::shared_ptr<gz::Mesh> MakeEarMesh(const EarDef& ear, const Palette& colours,
   const float root = -0.22f;  // the root starts inside the head
 
   MeshBuilder b;
-  constexpr int kRows = 14, kSegments = 18;
+  const int lengthwise = detail.Count(14, 7), segments = detail.Count(18, 9);
   std::vector<std::vector<uint32_t>> rows;
   std::vector<Vec3> centres;
-  for (int i = 0; i <= kRows; ++i) {
-    const float t = static_cast<float>(i) / kRows;
+  for (int i = 0; i <= lengthwise; ++i) {
+    const float t = static_cast<float>(i) / lengthwise;
     const float w = std::fmax(EarWidth(ear.style, t) * 0.5f * ear.width, 0.002f);
     const float h = std::fmax(0.5f * thick * std::pow(std::sin(gz::kPi * t), 0.5f), 0.002f);
     const Vec3 c = along * (root + (ear.length - root) * t) +
                    across * (EarBend(ear.style) * t * t * ear.length);
     centres.push_back(c);
     std::vector<uint32_t> row;
-    for (int j = 0; j < kSegments; ++j) {
-      const float a = 2.0f * gz::kPi * static_cast<float>(j) / kSegments;
+    for (int j = 0; j < segments; ++j) {
+      const float a = 2.0f * gz::kPi * static_cast<float>(j) / segments;
       const float ca = std::cos(a), sa = std::sin(a);
       // The front face is hollowed a little: the inside of the ear.
       const float facing = -sa;  // 1 on the side towards the camera
@@ -100,8 +101,8 @@ std::shared_ptr<gz::Mesh> MakeEarMesh(const EarDef& ear, const Palette& colours,
   // Close both ends.
   const uint32_t first = b.Add(centres.front(), colours.skin);
   const uint32_t last = b.Add(centres.back(), colours.skin);
-  for (int j = 0; j < kSegments; ++j) {
-    const size_t k = static_cast<size_t>((j + 1) % kSegments);
+  for (int j = 0; j < segments; ++j) {
+    const size_t k = static_cast<size_t>((j + 1) % segments);
     b.Triangle(first, rows.front()[static_cast<size_t>(j)], rows.front()[k], -along);
     b.Triangle(last, rows.back()[static_cast<size_t>(j)], rows.back()[k], along);
   }

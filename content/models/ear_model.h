@@ -8,6 +8,7 @@
 
 #include "content/characters/character_def.h"
 #include "content/models/head_shape.h"
+#include "content/models/mesh_detail.h"
 #include "engine/media/mesh.h"
 
 namespace grimzel::models {
@@ -16,6 +17,7 @@ enum class Side { Left = -1, Right = 1 };  // left and right as the camera sees 
 
 // Where the ear's bone sits in the head's space: just inside the head's surface at the side.
 gz::Vec3 EarJoin(const HeadShape& shape, const EarDef& ear, Side side);
-std::shared_ptr<gz::Mesh> MakeEarMesh(const EarDef& ear, const Palette& colours, Side side);
+std::shared_ptr<gz::Mesh> MakeEarMesh(const EarDef& ear, const Palette& colours, Side side,
+                                      const MeshDetail& detail = {});
 
 }  // namespace grimzel::models

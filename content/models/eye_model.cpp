@@ -49,13 +49,15 @@ void AddCap(MeshBuilder& b, float radius, Vec3 axis, const std::vector<float>& a
 
 }  // namespace
 
-std::shared_ptr<gz::Mesh> MakeEyeballMesh(const EyeDef& eye) {
-  auto mesh = gz::CreateSphereMesh({.radius = eye.radius, .segments = 24, .rings = 16});
+std::shared_ptr<gz::Mesh> MakeEyeballMesh(const EyeDef& eye, const MeshDetail& detail) {
+  auto mesh = gz::CreateSphereMesh(
+      {.radius = eye.radius, .segments = detail.Count(24, 12, 2), .rings = detail.Count(16, 8, 2)});
   mesh->name = "Eyeball";
   return mesh;
 }
 
-std::shared_ptr<gz::Mesh> MakeIrisMesh(const EyeDef& eye, const Palette& colours) {
+std::shared_ptr<gz::Mesh> MakeIrisMesh(const EyeDef& eye, const Palette& colours,
+                                       const MeshDetail& detail) {
   MeshBuilder b;
   const float iris = std::asin(gz::Clamp(eye.iris, 0.05f, 0.95f)) * gz::kRad2Deg;
   const float pupil = std::asin(gz::Clamp(eye.pupil, 0.02f, eye.iris - 0.02f)) * gz::kRad2Deg;
@@ -80,11 +82,13 @@ std::shared_ptr<gz::Mesh> MakeIrisMesh(const EyeDef& eye, const Palette& colours
     if (r == 6) return dark;
     return rim;
   };
-  AddCap(b, eye.radius * 1.004f, {0, 0, 1}, rings, 32, ring_color);
+  AddCap(b, eye.radius * 1.004f, {0, 0, 1}, rings, detail.Count(32, 16), ring_color);
   // Catch-lights towards the light (upper left as the eye is seen), a big one and a small one.
   auto white = [](int) { return Color::White(); };
-  AddCap(b, eye.radius * 1.008f, {0.32f, 0.36f, 0.88f}, {0.0f, 4.0f, 7.0f}, 20, white);
-  AddCap(b, eye.radius * 1.008f, {-0.2f, -0.2f, 0.96f}, {0.0f, 2.0f, 3.2f}, 14, white);
+  AddCap(b, eye.radius * 1.008f, {0.32f, 0.36f, 0.88f}, {0.0f, 4.0f, 7.0f}, detail.Count(20, 10),
+         white);
+  AddCap(b, eye.radius * 1.008f, {-0.2f, -0.2f, 0.96f}, {0.0f, 2.0f, 3.2f}, detail.Count(14, 8),
+         white);
   return b.Build("Iris");
 }
 
@@ -92,7 +96,8 @@ float LidRadius(const EyeDef& eye, Lid lid) {
   return eye.radius * (lid == Lid::Upper ? 1.075f : 1.045f);
 }
 
-std::shared_ptr<gz::Mesh> MakeLidMesh(const EyeDef& eye, const Palette& colours, Lid lid) {
+std::shared_ptr<gz::Mesh> MakeLidMesh(const EyeDef& eye, const Palette& colours, Lid lid,
+                                      const MeshDetail& detail) {
   MeshBuilder b;
   const bool upper = lid == Lid::Upper;
   const float outer = LidRadius(eye, lid);
@@ -107,7 +112,8 @@ std::shared_ptr<gz::Mesh> MakeLidMesh(const EyeDef& eye, const Palette& colours,
                                 0.32f, 0.46f, 0.62f, 0.8f, 1.0f};
   constexpr float kReach = 84.0f;   // degrees the lid spans from its edge back
   constexpr float kCorner = 86.0f;  // degrees towards each corner
-  constexpr int kColumns = 16;
+  // Even, so a column runs down the lid's middle, where its arch is lowest.
+  const int columns = detail.Count(16, 8, 2);
   // The edge lies further back towards the corners than in the middle. A lid's edge at one
   // turning angle is a cut through the hinge's axis, which the camera sees edge-on, as a
   // straight line, once a lid turns to the eye's centre; this way the middle leads and the edge
@@ -131,7 +137,7 @@ std::shared_ptr<gz::Mesh> MakeLidMesh(const EyeDef& eye, const Palette& colours,
     const Vec3 d{std::sin(cr), std::cos(cr) * std::sin(tr), -std::cos(cr) * std::cos(tr)};
     return upper ? d : Vec3{-d.x, d.y, -d.z};
   };
-  auto corner = [&](int j) { return -kCorner + 2.0f * kCorner * static_cast<float>(j) / kColumns; };
+  auto corner = [&](int j) { return -kCorner + 2.0f * kCorner * static_cast<float>(j) / columns; };
   std::vector<std::vector<uint32_t>> outer_rows, inner_rows;
   for (size_t r = 0; r < rows.size(); ++r) {
     // The far part of the lid hugs the eye closer, so it sinks into the head sooner while the
@@ -141,7 +147,7 @@ std::shared_ptr<gz::Mesh> MakeLidMesh(const EyeDef& eye, const Palette& colours,
     // light shades softly instead of a hard cut.
     const float roll = 0.6f * (outer - inner) * SmoothStep(0.05f, 0.0f, rows[r]);
     std::vector<uint32_t> o, i;
-    for (int j = 0; j <= kColumns; ++j) {
+    for (int j = 0; j <= columns; ++j) {
       const Vec3 d = direction(edge(corner(j)) + rows[r] * kReach, corner(j));
       o.push_back(b.Add(d * (outer - hug - roll), row_color(r)));
       i.push_back(b.Add(d * (inner - hug), r == 0 ? row_color(0) : lid_color));
@@ -158,7 +164,7 @@ std::shared_ptr<gz::Mesh> MakeLidMesh(const EyeDef& eye, const Palette& colours,
   // over the eye.
   const std::vector<std::vector<uint32_t>> rim_strip{outer_rows.front(), inner_rows.front()};
   b.Grid(rim_strip, [&](int, int j) {
-    const float c = corner(j) + kCorner / kColumns;
+    const float c = corner(j) + kCorner / columns;
     return direction(edge(c) - 10.0f, c) - direction(edge(c), c);
   });
   return b.Build(upper ? "UpperLid" : "LowerLid");

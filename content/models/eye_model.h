@@ -24,18 +24,21 @@
 #include <memory>
 
 #include "content/characters/character_def.h"
+#include "content/models/mesh_detail.h"
 #include "engine/media/mesh.h"
 
 namespace grimzel::models {
 
-std::shared_ptr<gz::Mesh> MakeEyeballMesh(const EyeDef& eye);
+std::shared_ptr<gz::Mesh> MakeEyeballMesh(const EyeDef& eye, const MeshDetail& detail = {});
 // Iris, pupil and two catch-lights in one mesh (vertex colours), in the eye bone's space.
-std::shared_ptr<gz::Mesh> MakeIrisMesh(const EyeDef& eye, const Palette& colours);
+std::shared_ptr<gz::Mesh> MakeIrisMesh(const EyeDef& eye, const Palette& colours,
+                                       const MeshDetail& detail = {});
 
 enum class Lid { Upper, Lower };
 // Radius of a lid's shell in its own (unstretched) space: the upper lid lies just outside the
 // lower one, so a closed eye shows the upper lid's lash line.
 float LidRadius(const EyeDef& eye, Lid lid);
-std::shared_ptr<gz::Mesh> MakeLidMesh(const EyeDef& eye, const Palette& colours, Lid lid);
+std::shared_ptr<gz::Mesh> MakeLidMesh(const EyeDef& eye, const Palette& colours, Lid lid,
+                                      const MeshDetail& detail = {});
 
 }  // namespace grimzel::models

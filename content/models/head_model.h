@@ -11,6 +11,7 @@
 
 #include "content/characters/character_def.h"
 #include "content/models/head_shape.h"
+#include "content/models/mesh_detail.h"
 #include "engine/media/mesh.h"
 #include "engine/media/texture_2d.h"
 
@@ -26,6 +27,15 @@ struct HeadMeshDef {
 // The light head for slow devices: a quarter of the detailed one's vertices on the same
 // surface, texture layout and blend shapes.
 inline constexpr HeadMeshDef kLightHead{.rings = 16, .segments = 32};
+
+// The detailed head at `detail`, never lighter than the light one. The rings stay even, so one
+// lies on the silhouette seen from the front, and the segments a multiple of four, so no edge
+// lies in the face's middle planes.
+inline HeadMeshDef DetailedHead(const MeshDetail& detail) {
+  const HeadMeshDef full;
+  return {.rings = detail.Count(full.rings, kLightHead.rings, 2),
+          .segments = detail.Count(full.segments, kLightHead.segments, 4)};
+}
 
 std::shared_ptr<gz::Mesh> MakeHeadMesh(const HeadShape& shape, const HeadMeshDef& def = {});
 

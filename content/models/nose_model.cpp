@@ -12,7 +12,8 @@ namespace grimzel::models {
 using gz::Color;
 using gz::Vec3;
 
-NoseModel MakeNose(const HeadShape& shape, const NoseDef& nose, const Palette& colours) {
+NoseModel MakeNose(const HeadShape& shape, const NoseDef& nose, const Palette& colours,
+                   const MeshDetail& detail) {
   const Vec3 radii = nose.style == NoseStyle::Button ? nose.radii * 0.72f : nose.radii;
   // A pointy nose narrows towards its tip; a wide one is broad and low, with two soft lobes
   // either side of its middle.
@@ -37,16 +38,16 @@ NoseModel MakeNose(const HeadShape& shape, const NoseDef& nose, const Palette& c
   const Vec3 centre = shape.FacePoint(nose.at, nose.out);
   MeshBuilder b;
   std::vector<float> front;  // how far forward each vertex lies, -1 (back) to 1 (tip)
-  constexpr int kRings = 14, kSegments = 24;
+  const int rings = detail.Count(14, 8, 2), segments = detail.Count(24, 12, 2);
   // Rings around the axis pointing out of the face, from the tip back.
   const uint32_t tip = b.Add(centre + Vec3::Scale(shaped({0, 0, -1}), radii), colours.nose);
   front.push_back(1.0f);
   std::vector<std::vector<uint32_t>> rows;
-  for (int i = 1; i < kRings; ++i) {
-    const float g = gz::kPi * static_cast<float>(i) / kRings;
+  for (int i = 1; i < rings; ++i) {
+    const float g = gz::kPi * static_cast<float>(i) / rings;
     std::vector<uint32_t> row;
-    for (int j = 0; j < kSegments; ++j) {
-      const float a = 2.0f * gz::kPi * static_cast<float>(j) / kSegments;
+    for (int j = 0; j < segments; ++j) {
+      const float a = 2.0f * gz::kPi * static_cast<float>(j) / segments;
       const Vec3 unit{std::sin(g) * std::cos(a), std::sin(g) * std::sin(a), -std::cos(g)};
       // A touch of light high on the ball, where the light falls, keeps it round and shiny.
       const float shine =
@@ -60,12 +61,12 @@ NoseModel MakeNose(const HeadShape& shape, const NoseDef& nose, const Palette& c
   const uint32_t back = b.Add(centre + Vec3{0, 0, radii.z}, colours.nose);
   front.push_back(-1.0f);
   auto out = [&](uint32_t v) { return b.positions[v] - centre; };
-  for (int j = 0; j < kSegments; ++j) {
+  for (int j = 0; j < segments; ++j) {
     const uint32_t a = rows.front()[static_cast<size_t>(j)],
-                   c = rows.front()[static_cast<size_t>((j + 1) % kSegments)];
+                   c = rows.front()[static_cast<size_t>((j + 1) % segments)];
     b.Triangle(tip, a, c, out(a));
     const uint32_t d = rows.back()[static_cast<size_t>(j)],
-                   e = rows.back()[static_cast<size_t>((j + 1) % kSegments)];
+                   e = rows.back()[static_cast<size_t>((j + 1) % segments)];
     b.Triangle(back, d, e, out(d));
   }
   b.Grid(

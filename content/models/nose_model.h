@@ -10,6 +10,7 @@
 
 #include "content/characters/character_def.h"
 #include "content/models/head_shape.h"
+#include "content/models/mesh_detail.h"
 #include "engine/media/mesh.h"
 
 namespace grimzel::models {
@@ -19,6 +20,7 @@ struct NoseModel {
   gz::Vec3 bone;                   // the nose bone's rest position, just off the tip
 };
 
-NoseModel MakeNose(const HeadShape& shape, const NoseDef& nose, const Palette& colours);
+NoseModel MakeNose(const HeadShape& shape, const NoseDef& nose, const Palette& colours,
+                   const MeshDetail& detail = {});
 
 }  // namespace grimzel::models

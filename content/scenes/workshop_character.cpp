@@ -30,7 +30,9 @@
 #include "content/scenes/detail/workshop_parts.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
+#include "engine/core/input.h"
 #include "engine/core/scene.h"
+#include "engine/core/world.h"
 #include "engine/math/quat.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/mesh_shapes.h"
@@ -60,8 +62,9 @@ void Draw(GameObject& g, std::shared_ptr<gz::Mesh> mesh, std::shared_ptr<gz::Mat
 
 const char* SidePrefix(int side) { return side == 0 ? "L_" : "R_"; }
 
-void BuildBody(gz::Scene& s, GameObject& root, const CharacterDef& c, IdleRest& rest) {
-  const models::BodyModel body = models::MakeBody(c.body, c.colours);
+void BuildBody(gz::Scene& s, GameObject& root, const CharacterDef& c,
+               const models::MeshDetail& detail, IdleRest& rest) {
+  const models::BodyModel body = models::MakeBody(c.body, c.colours, detail);
   const auto cloth = models::Toon("Clothes");
   const auto skin = models::Toon("Skin");
   const float top = -(c.body.neck - 0.2f);
@@ -88,9 +91,12 @@ void BuildBody(gz::Scene& s, GameObject& root, const CharacterDef& c, IdleRest& 
   }
 
   GameObject& legs = Place(s, "Legs", root, {0, bottom, 0});
-  auto leg =
-      gz::CreateCapsuleMesh({.radius = 0.26f, .height = 1.0f, .segments = 16, .cap_rings = 5});
-  auto shoe = gz::CreateSphereMesh({.radius = 0.3f, .segments = 18, .rings = 12});
+  auto leg = gz::CreateCapsuleMesh({.radius = 0.26f,
+                                    .height = 1.0f,
+                                    .segments = detail.Count(16, 8, 2),
+                                    .cap_rings = detail.Count(5, 3)});
+  auto shoe = gz::CreateSphereMesh(
+      {.radius = 0.3f, .segments = detail.Count(18, 10, 2), .rings = detail.Count(12, 6, 2)});
   const auto trousers =
       models::Toon("Trousers", models::Mix(c.colours.shirt, gz::Color::Black(), 0.45f));
   const auto shoes = models::Toon("Shoes", c.colours.collar);
@@ -107,13 +113,14 @@ void BuildBody(gz::Scene& s, GameObject& root, const CharacterDef& c, IdleRest& 
 
 void BuildEyes(gz::Scene& s, GameObject& head, const CharacterDef& c, const FaceLayout& layout,
                CharacterParts& parts) {
+  const models::MeshDetail& detail = parts.detail;
   const auto white = models::ToonWhite("EyeWhite", c.colours.eye_white);
   const auto lids = models::Toon("Lids");
   const auto iris = models::Flat("Iris");
-  auto eyeball = models::MakeEyeballMesh(c.eyes);
-  auto iris_mesh = models::MakeIrisMesh(c.eyes, c.colours);
-  auto upper = models::MakeLidMesh(c.eyes, c.colours, models::Lid::Upper);
-  auto lower = models::MakeLidMesh(c.eyes, c.colours, models::Lid::Lower);
+  auto eyeball = models::MakeEyeballMesh(c.eyes, detail);
+  auto iris_mesh = models::MakeIrisMesh(c.eyes, c.colours, detail);
+  auto upper = models::MakeLidMesh(c.eyes, c.colours, models::Lid::Upper, detail);
+  auto lower = models::MakeLidMesh(c.eyes, c.colours, models::Lid::Lower, detail);
   for (int side = 0; side < 2; ++side) {
     const std::string p = SidePrefix(side);
     const Vec3 centre = layout.eyes[side].centre;
@@ -151,15 +158,21 @@ void BuildEyes(gz::Scene& s, GameObject& head, const CharacterDef& c, const Face
 // A portrait's face is a quarter of a screen's width at most: half the workshop's picture is
 // still finer than its pixels.
 constexpr int kPortraitFace = 512;
+// A portrait's head on the selection is drawn at about this fraction of the workshop's.
+constexpr float kPortraitScale = 0.44f;
 
 CharacterParts BuildCharacter(gz::Scene& s, const CharacterDef& c, const HeadShape& shape,
                               const FaceLayout& layout, CharacterUse use) {
   const bool workshop = use == CharacterUse::Workshop;
   CharacterParts parts;
+  const gz::Input& screen = s.world().input();
+  parts.detail = models::MeshDetail::ForScreen(screen.screenWidth(), screen.screenHeight(),
+                                               workshop ? 1.0f : kPortraitScale);
+  const models::MeshDetail& detail = parts.detail;
   GameObject& root = s.CreateObject("Character");
   parts.root = &root;
   IdleRest rest;
-  BuildBody(s, root, c, rest);
+  BuildBody(s, root, c, detail, rest);
 
   const float pivot = c.body.neck - 0.15f;
   rest.head_pivot = {0, -pivot, 0};
@@ -167,7 +180,7 @@ CharacterParts BuildCharacter(gz::Scene& s, const CharacterDef& c, const HeadSha
   GameObject& head = Place(s, "Head", head_pivot, {0, pivot, 0});
   parts.head = &head;
   head.SetLayer(layers::kPaint);
-  parts.high_poly = models::MakeHeadMesh(shape);
+  parts.high_poly = models::MakeHeadMesh(shape, models::DetailedHead(detail));
   if (workshop) parts.low_poly = models::MakeHeadMesh(shape, models::kLightHead);
   auto& face = head.AddComponent<gz::SkinnedMeshRenderer>(
       parts.high_poly, models::Toon("Face", gz::Color::White(),
@@ -189,10 +202,10 @@ CharacterParts BuildCharacter(gz::Scene& s, const CharacterDef& c, const HeadSha
   mouth_object.AddComponent<gz::SkinnedMeshRenderer>(mouth.mesh, features);
   parts.mouth = &mouth_object;
   Place(s, "Brows", head, {})
-      .AddComponent<gz::SkinnedMeshRenderer>(models::MakeBrowMesh(shape, c.brows, c.colours),
-                                             features);
+      .AddComponent<gz::SkinnedMeshRenderer>(
+          models::MakeBrowMesh(shape, c.brows, c.colours, detail), features);
 
-  const models::NoseModel nose = models::MakeNose(shape, c.nose, c.colours);
+  const models::NoseModel nose = models::MakeNose(shape, c.nose, c.colours, detail);
   GameObject& nose_bone = Place(s, "NoseBone", head, nose.bone);
   parts.nose_bone = &nose_bone;
   auto& nose_renderer = Place(s, "Nose", head, {})
@@ -215,7 +228,7 @@ CharacterParts BuildCharacter(gz::Scene& s, const CharacterDef& c, const HeadSha
         Place(s, std::string(SidePrefix(side)) + "EarBone", head, layout.ears[side].join);
     Draw(Place(s, std::string(SidePrefix(side)) + "Ear", bone, {}),
          models::MakeEarMesh(c.ears, c.colours,
-                             side == 0 ? models::Side::Left : models::Side::Right),
+                             side == 0 ? models::Side::Left : models::Side::Right, detail),
          features);
     parts.ear_bones[side] = &bone;
   }

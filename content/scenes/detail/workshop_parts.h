@@ -6,6 +6,7 @@
 
 #include "content/characters/character_def.h"
 #include "content/models/head_shape.h"
+#include "content/models/mesh_detail.h"
 #include "content/scenes/detail/face_layout.h"
 
 namespace gz {
@@ -40,11 +41,14 @@ struct CharacterParts {
   gz::SkinnedMeshRenderer* head_renderer = nullptr;
   std::shared_ptr<gz::Mesh> high_poly;
   std::shared_ptr<gz::Mesh> low_poly;
+  // How finely the curved parts were sampled, for the screen the scene was built on.
+  models::MeshDetail detail;
 };
 
 // What the character is built for: a workshop plays with every part of it; a portrait only
 // looks and blinks, so it goes without the paint canvas, the head's collider and the light
-// mesh (six portraits at once must fit a cheap tablet's memory).
+// mesh (six portraits at once must fit a cheap tablet's memory). Either is sampled as finely as
+// its size on the screen at build time needs (mesh_detail.h).
 enum class CharacterUse { Workshop, Portrait };
 
 CharacterParts BuildCharacter(gz::Scene& scene, const CharacterDef& character,

@@ -25,8 +25,9 @@ using gz::Vec3;
 
 // The lid's vertices in the eye's space (front -z), its bone turned by `turn` degrees (negative
 // closes), the lower lid's pivot half a turn about y as the workshop places it.
-std::vector<Vec3> TurnedLid(const EyeDef& eye, models::Lid lid, float turn) {
-  const auto mesh = models::MakeLidMesh(eye, Bramko().colours, lid);
+std::vector<Vec3> TurnedLid(const EyeDef& eye, models::Lid lid, float turn,
+                            const models::MeshDetail& detail) {
+  const auto mesh = models::MakeLidMesh(eye, Bramko().colours, lid, detail);
   const gz::Quat bone = gz::Quat::Euler(turn, 0.0f, 0.0f);
   const gz::Quat pivot =
       lid == models::Lid::Lower ? gz::Quat::Euler(0.0f, 180.0f, 0.0f) : gz::Quat::Identity();
@@ -46,24 +47,31 @@ float EdgeAt(const std::vector<Vec3>& lid, float x, float half_width, bool upper
   return edge;
 }
 
+// The full sampling and the coarsest a small screen gets.
+const models::MeshDetail kDetails[] = {{1.0f}, {models::kLeastDetail}};
+
 // A lid shut to the eye's centre: its edge through the middle lies on the centre line, and it
 // falls back towards the corners (the upper lid's curves down, the lower lid's up) rather than
 // cutting straight across.
 TEST(EyelidEdge, ALidTurnedToTheEyesCentreKeepsAnArchedEdge) {
   const EyeDef& eye = Bramko().eyes;
-  for (const models::Lid lid : {models::Lid::Upper, models::Lid::Lower}) {
-    const bool upper = lid == models::Lid::Upper;
-    const std::vector<Vec3> turned = TurnedLid(eye, lid, -eye.rest_edge);
-    const float strip = 0.04f * eye.radius;
-    const float middle = EdgeAt(turned, 0.0f, strip, upper);
-    EXPECT_NEAR(middle, 0.0f, 0.03f * eye.radius) << (upper ? "upper" : "lower");
-    for (const float x : {-0.75f, -0.6f, 0.6f, 0.75f}) {
-      const float side = EdgeAt(turned, x * eye.radius, strip, upper);
-      // Back from the middle towards the lid's own side: up for the upper lid, down for the lower.
-      const float back = upper ? side - middle : middle - side;
-      EXPECT_GT(back, 0.05f * eye.radius) << (upper ? "upper" : "lower") << " at x " << x;
+  for (const models::MeshDetail& detail : kDetails)
+    for (const models::Lid lid : {models::Lid::Upper, models::Lid::Lower}) {
+      const bool upper = lid == models::Lid::Upper;
+      const std::vector<Vec3> turned = TurnedLid(eye, lid, -eye.rest_edge, detail);
+      const float strip = 0.04f * eye.radius;
+      const float middle = EdgeAt(turned, 0.0f, strip, upper);
+      EXPECT_NEAR(middle, 0.0f, 0.03f * eye.radius)
+          << (upper ? "upper" : "lower") << " at detail " << detail.factor;
+      for (const float x : {-0.75f, -0.6f, 0.6f, 0.75f}) {
+        const float side = EdgeAt(turned, x * eye.radius, strip, upper);
+        // Back from the middle towards the lid's own side: up for the upper lid, down for the
+        // lower.
+        const float back = upper ? side - middle : middle - side;
+        EXPECT_GT(back, 0.05f * eye.radius)
+            << (upper ? "upper" : "lower") << " at x " << x << " at detail " << detail.factor;
+      }
     }
-  }
 }
 
 // The workshop's camera, in the head's space: straight in front of it and a little below.
@@ -111,22 +119,25 @@ TEST(BrowRange, FullyRaisedBrowsStayClearOfTheHair) {
 // corners do. Over the front of the eye none may come closer than the eyeball's surface, or the
 // white shows through the lid as a patch of facets.
 TEST(EyelidShell, EveryCharactersLidsStayOutsideTheEyeOverItsFront) {
-  for (const CharacterDef* c : AllCharacters()) {
-    for (const models::Lid lid : {models::Lid::Upper, models::Lid::Lower}) {
-      const std::vector<Vec3> rest = TurnedLid(c->eyes, lid, 0.0f);
-      const auto mesh = models::MakeLidMesh(c->eyes, c->colours, lid);
-      const std::vector<uint32_t>& tri = mesh->triangles();
-      float nearest = std::numeric_limits<float>::max();
-      for (size_t t = 0; t + 2 < tri.size(); t += 3) {
-        // The outer shell's vertices come first of each pair; the inner one faces the eye.
-        if ((tri[t] | tri[t + 1] | tri[t + 2]) & 1u) continue;
-        const Vec3 centre = (rest[tri[t]] + rest[tri[t + 1]] + rest[tri[t + 2]]) * (1.0f / 3.0f);
-        if (centre.z > -0.5f * c->eyes.radius) continue;  // the back, sunk in the head
-        nearest = std::min(nearest, centre.Length());
+  for (const models::MeshDetail& detail : kDetails)
+    for (const CharacterDef* c : AllCharacters()) {
+      for (const models::Lid lid : {models::Lid::Upper, models::Lid::Lower}) {
+        const std::vector<Vec3> rest = TurnedLid(c->eyes, lid, 0.0f, detail);
+        const auto mesh = models::MakeLidMesh(c->eyes, c->colours, lid, detail);
+        const std::vector<uint32_t>& tri = mesh->triangles();
+        float nearest = std::numeric_limits<float>::max();
+        for (size_t t = 0; t + 2 < tri.size(); t += 3) {
+          // The outer shell's vertices come first of each pair; the inner one faces the eye.
+          if ((tri[t] | tri[t + 1] | tri[t + 2]) & 1u) continue;
+          const Vec3 centre = (rest[tri[t]] + rest[tri[t + 1]] + rest[tri[t + 2]]) * (1.0f / 3.0f);
+          if (centre.z > -0.5f * c->eyes.radius) continue;  // the back, sunk in the head
+          nearest = std::min(nearest, centre.Length());
+        }
+        EXPECT_GT(nearest, c->eyes.radius)
+            << c->name << (lid == models::Lid::Upper ? " upper" : " lower") << " at detail "
+            << detail.factor;
       }
-      EXPECT_GT(nearest, c->eyes.radius) << c->name << (lid == models::Lid::Upper ? " upper" : " lower");
     }
-  }
 }
 
 }  // namespace
