@@ -42,7 +42,7 @@ std::shared_ptr<gz::Texture2D> SoftDotTexture(int size, float hardness) {
 Water BuildShowerWater(gz::Scene& scene) {
   Water w;
   gz::GameObject& root = scene.CreateObject("ShowerWater");
-  // Down and in towards the head, which hangs left of the shower and a little behind it.
+  // Down and in towards the head until ShowerNozzle aims it at the hair.
   root.transform().SetRotation(gz::Quat::LookRotation(gz::Vec3{-0.85f, -0.15f, 0.5f}.Normalized()));
   w.root = &root;
   const auto water = ParticleMaterial("Water", gz::ShaderKind::TintedTransparent, SoftDotTexture(32, 0.3f));
@@ -52,16 +52,19 @@ Water BuildShowerWater(gz::Scene& scene) {
     gz::ParticleSystemDef def;
   };
   const Fx fxs[] = {
-      {"WaterJet", 220,
-       {.max_particles = 320, .play_on_awake = false, .start_lifetime = {0.7f, 0.9f}, .start_speed = {3.8f, 4.6f},
-        .start_size = {0.1f, 0.16f}, .start_color = gz::Color(0.72f, 0.9f, 1.0f, 0.85f),
-        .end_color_factor = gz::Color(1, 1, 1, 0.3f), .gravity_modifier = 0.45f, .rate_over_time = 0,
-        .shape = {.angle = 9.0f, .radius = 0.12f}, .seed = 11}},
-      {"WaterDrops", 40,
-       {.max_particles = 80, .play_on_awake = false, .start_lifetime = {0.8f, 1.1f}, .start_speed = {2.2f, 3.4f},
-        .start_size = {0.12f, 0.2f}, .start_color = gz::Color(0.82f, 0.95f, 1.0f, 0.7f),
-        .end_color_factor = gz::Color(1, 1, 1, 0.0f), .gravity_modifier = 0.8f, .rate_over_time = 0,
-        .shape = {.angle = 18.0f, .radius = 0.18f}, .seed = 12}},
+      // Straight and narrow, so it reaches the hair from across a landscape screen too; its
+      // lifetime is fitted to the distance every frame, so it ends on the hair.
+      {"WaterJet", 300,
+       {.max_particles = 600, .play_on_awake = false, .start_lifetime = {0.7f, 0.9f}, .start_speed = {3.8f, 4.6f},
+        .start_size = {0.13f, 0.22f}, .start_color = gz::Color(0.7f, 0.9f, 1.0f, 0.9f),
+        .end_color_factor = gz::Color(1, 1, 1, 0.7f), .gravity_modifier = 0.0f, .rate_over_time = 0,
+        .shape = {.angle = 5.0f, .radius = 0.14f}, .seed = 11}},
+      // Run-off: short trickles from where the jet lands, gone before they reach the eyes.
+      {"WaterDrops", 70,
+       {.max_particles = 120, .play_on_awake = false, .start_lifetime = {0.35f, 0.55f}, .start_speed = {0.4f, 1.0f},
+        .start_size = {0.1f, 0.17f}, .start_color = gz::Color(0.8f, 0.94f, 1.0f, 0.85f),
+        .end_color_factor = gz::Color(1, 1, 1, 0.0f), .gravity_modifier = 0.5f, .rate_over_time = 0,
+        .shape = {.angle = 40.0f, .radius = 0.3f}, .seed = 12}},
   };
   for (const Fx& fx : fxs) {
     // The first effect sits on the root, so the jet's forward is the root's; the drops hang under it.
@@ -70,7 +73,9 @@ Water BuildShowerWater(gz::Scene& scene) {
     ps.SetSharedMaterial(water);
     w.effects.emplace_back(&ps);
     w.full_rates.push_back(fx.rate);
+    if (&g != &root) w.runoff = &g;
   }
+  w.wash_spawn = &scene.CreateObject("WashSpawn", &root);
   return w;
 }
 
@@ -79,7 +84,7 @@ gz::GameObject* BuildWashSphereTemplate(gz::Scene& scene) {
   sphere.SetLayer(layers::kBubbles);
   auto& body = sphere.AddComponent<gz::Rigidbody>();
   body.mass = 1.0f;
-  body.useGravity = true;
+  body.useGravity = false;
   sphere.AddComponent<gz::SphereCollider>(0.6f).isTrigger = true;
   sphere.SetActive(false);
   return &sphere;

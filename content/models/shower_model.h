@@ -1,7 +1,8 @@
 #pragma once
-// The shower's scene side and the hair workshop's effects: the water (a jet and heavier drops
-// that fall from the nozzle), the wash sphere template the shower throws along the jet, the
-// bottle's splash (drawn with the canvas) and the sparkle of clean hair.
+// The shower's scene side and the hair workshop's effects: the water (a jet from the nozzle to
+// the hair and the run-off that trickles down from where it lands), the wash sphere template the
+// shower throws along the jet, the bottle's splash (drawn over the canvas) and the sparkle of
+// clean hair.
 
 #include <memory>
 #include <vector>
@@ -25,13 +26,16 @@ std::shared_ptr<gz::Texture2D> SoftDotTexture(int size, float hardness);
 inline constexpr float kShowerForce = 350.0f;
 
 struct Water {
-  gz::GameObject* root = nullptr;  // "ShowerWater": aimed down towards the head
+  gz::GameObject* root = nullptr;  // "ShowerWater": the jet, aimed at the hair (ShowerNozzle)
+  gz::GameObject* runoff = nullptr;      // "WaterDrops", under the root
+  gz::GameObject* wash_spawn = nullptr;  // "WashSpawn", under the root: where wash spheres start
   std::vector<gz::Ref<gz::ParticleSystem>> effects;  // the jet first
   std::vector<int> full_rates;                       // particles per second, same order
 };
 Water BuildShowerWater(gz::Scene& scene);
 
-// "ShowerSphere": inactive; a falling body with a trigger ball that pops the foam it meets.
+// "ShowerSphere": inactive; a body that flies straight on along the jet (no gravity: the jet
+// does not droop either) with a trigger ball that pops the foam it meets.
 gz::GameObject* BuildWashSphereTemplate(gz::Scene& scene);
 
 struct Splash {

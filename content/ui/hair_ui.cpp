@@ -1,6 +1,7 @@
 #include "content/ui/hair_ui.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/image/image.h"
+#include "engine/math/mathf.h"
 #include "engine/math/quat.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/particle_system.h"
@@ -222,6 +224,32 @@ ShowerHead BuildShowerHead(UiBuilder& b, GameObject& canvas) {
           &rt.gameObject().AddComponent<gz::Animator>(ShowerController())};
 }
 
+// Where the shower's water may land: a column of spots on the hair on the shower's side (screen
+// right, +x), from just above the eyes up to near the crown, resting on the foam. The side keeps
+// the jet and its run-off clear of the eyes at every height.
+void AddShowerLandings(gz::Scene& scene, ShowerNozzle& nozzle, GameObject& head, const HeadShape& shape,
+                       float eye_line) {
+  constexpr int kSpots = 8;
+  constexpr float kAround = 55.0f * gz::kDeg2Rad, kTop = 16.0f, kStep = 4.0f;
+  const float clear = eye_line + 0.15f * shape.MaxRadius();
+  auto spot = [&](float polar_deg) {
+    const float polar = polar_deg * gz::kDeg2Rad;
+    return shape.SurfacePoint({std::sin(polar) * std::sin(kAround), std::cos(polar),
+                               -std::sin(polar) * std::cos(kAround)});
+  };
+  // The lowest spot: as far down the side as the eyes allow.
+  float lowest = kTop;
+  while (lowest < 100.0f && spot(lowest + kStep).y >= clear) lowest += kStep;
+  nozzle.Landings.clear();
+  for (int i = 0; i < kSpots; ++i) {
+    const float polar = lowest + (kTop - lowest) * static_cast<float>(i) / (kSpots - 1);
+    const Vec3 p = spot(polar);
+    GameObject& g = scene.CreateObject("ShowerLanding" + std::to_string(i), &head);
+    g.transform().SetLocalPosition(p + shape.Normal(p) * 0.12f);
+    nozzle.Landings.emplace_back(&g.transform());
+  }
+}
+
 }  // namespace
 
 void BuildHairUi(gz::Scene& scene, GameObject& canvas, MenusAnimationsManager& nav, GameManagerScript& manager) {
@@ -282,9 +310,12 @@ void BuildHairUi(gz::Scene& scene, GameObject& canvas, MenusAnimationsManager& n
   follow.Nozzle = shower.nozzle;
   follow.NozzleCamera = manager.UICamera;
   follow.Depth = 9.2f;
+  follow.Jet = water.effects.front();
+  follow.Runoff = &water.runoff->transform();
+  follow.WashSpawn = &water.wash_spawn->transform();
   nav.List_Ps_ShowerFxs = water.effects;
   nav.List_I_MaxParticleNumber = water.full_rates;
-  nav.T_ActualWashSphere = &water.root->transform();
+  nav.T_ActualWashSphere = &water.wash_spawn->transform();
   nav.T_WashSphereContainer = &scene.CreateObject("WashSpheres").transform();
   nav.Template_WashSphere = models::BuildWashSphereTemplate(scene);
   nav.F_ShowerForce = models::kShowerForce;
@@ -305,7 +336,11 @@ void BuildHairFoam(gz::Scene& scene, HairSystemScript& hair, GameObject& head, G
   }
   MenusAnimationsManager* nav = hair.Sc_Manager ? hair.Sc_Manager->Sc_AnimationManager.Get() : nullptr;
   if (!nav) nav = hair.Sc_Manager ? hair.Sc_Manager->gameObject().GetComponent<MenusAnimationsManager>() : nullptr;
-  if (nav) nav->StarCleaning = models::BuildCleanSparkle(scene, head, shape.MaxRadius());
+  if (!nav) return;
+  nav->StarCleaning = models::BuildCleanSparkle(scene, head, shape.MaxRadius());
+  if (nav->List_Ps_ShowerFxs.empty() || !nav->List_Ps_ShowerFxs.front()) return;
+  if (ShowerNozzle* nozzle = nav->List_Ps_ShowerFxs.front()->gameObject().GetComponent<ShowerNozzle>())
+    AddShowerLandings(scene, *nozzle, head, shape, eye_line);
 }
 
 }  // namespace grimzel

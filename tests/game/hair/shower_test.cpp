@@ -87,7 +87,7 @@ TEST(Shower, AWashSpherePopsTheBubbleItMeets) {
   w.Grow();
   gz::GameObject* target = w.Bubbles().back();
   // The jet made to start on the bubble and throw nothing forward.
-  w.w.nav->T_ActualWashSphere->gameObject().GetComponent<ShowerNozzle>()->SetEnabled(false);
+  Jet(w).gameObject().GetComponent<ShowerNozzle>()->SetEnabled(false);
   w.w.nav->T_ActualWashSphere->SetPosition(target->transform().position());
   w.w.nav->F_ShowerForce = 0.0f;
   w.w.nav->Template_WashSphere->GetComponent<gz::Rigidbody>()->useGravity = false;
