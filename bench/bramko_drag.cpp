@@ -11,14 +11,17 @@
 
 namespace {
 
-// The drag's frames after a warm-up (its first frames grow the buffers the steady state reuses).
+// The drag's frames after a warm-up: its first two seconds grow the buffers the steady state
+// reuses and draw everything the drag shows for the first time. A GL program is built the first
+// time something draws with it, and the driver's shader compiler allocates thousands of times:
+// after a 30-frame warm-up one such build fell in the measured frames and read as 24 a frame.
 void DragTheNose(benchmark::State& state, gz::gl::GlOffscreenPlatform* platform) {
   bench::WorkshopDrag workshop(720, 1280, platform);
   if (!workshop.error().empty()) {
     state.SkipWithError(workshop.error().c_str());
     return;
   }
-  for (int i = 0; i < 30; ++i) workshop.Frame();
+  for (int i = 0; i < 120; ++i) workshop.Frame();
 
   const long long before = bench::g_allocations.load();
   long long frames = 0;
