@@ -3,10 +3,12 @@
 // screen that can be read (a fixed picture the test chooses), the input blocker of the
 // persistent object, and private data and external folders.
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/core/system.h"
 #include "engine/image/image.h"
@@ -74,11 +76,18 @@ class Photo {
   }
   // A share up to the moment its picture is in the gallery (or it gave up); the share sheet
   // opens 1 s of real time later.
+  // The picture is encoded and written on a worker thread, so the wait is in real time, not in
+  // frames: a headless frame takes microseconds, and on a loaded machine two thousand of them
+  // passed before the worker was done.
   void ShareNow() {
     const size_t scanned = fakes.media_scanner.scanned.size();
     w.manager->Share();
-    ASSERT_TRUE(h().StepUntil(
-        [&] { return fakes.media_scanner.scanned.size() > scanned || !w.manager->ShareOn; }, 2000));
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (fakes.media_scanner.scanned.size() == scanned && w.manager->ShareOn) {
+      ASSERT_LT(std::chrono::steady_clock::now(), give_up) << "the share's worker never finished";
+      h().Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   bool BlockerActive() const { return blocker->activeSelf(); }
 
