@@ -12,6 +12,7 @@
 //    12   | Mouth    | the mouth's touch collider           | the mouth gestures
 //    13   | Bubbles  | shampoo bubbles                      | the shower and the wash sphere
 //    14   | Behind   | the canvas behind the character      | nobody (drawn by its own camera)
+//    15   | OverUI   | effects over the canvas (bottle splash) | nobody (drawn by its own camera)
 //
 // Pupils are kept off the handles layer (and face handles off the pupils layer): a press that
 // the eye gesture takes on its layer holds the finger, so sharing a layer would make the face
@@ -33,6 +34,7 @@ inline constexpr int kEyes = 11;
 inline constexpr int kMouth = 12;
 inline constexpr int kBubbles = 13;
 inline constexpr int kBehind = 14;
+inline constexpr int kOverUI = 15;
 
 inline constexpr uint32_t kUIMask = gz::LayerBit(kUI);
 inline constexpr uint32_t kHandlesMask = gz::LayerBit(kHandles);
@@ -42,6 +44,7 @@ inline constexpr uint32_t kEyesMask = gz::LayerBit(kEyes);
 inline constexpr uint32_t kMouthMask = gz::LayerBit(kMouth);
 inline constexpr uint32_t kBubblesMask = gz::LayerBit(kBubbles);
 inline constexpr uint32_t kBehindMask = gz::LayerBit(kBehind);
+inline constexpr uint32_t kOverUIMask = gz::LayerBit(kOverUI);
 static_assert(kPaintMask == 1024);
 }  // namespace layers
 

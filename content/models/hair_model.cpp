@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <iterator>
 #include <vector>
 
 #include "content/models/detail/mesh_builder.h"
+#include "content/models/materials.h"
 #include "engine/math/mathf.h"
 
 namespace grimzel::models {
@@ -149,6 +151,7 @@ struct Tuft {
 std::shared_ptr<gz::Mesh> MakeHairMesh(const HeadShape& shape, const HairDef& hair,
                                        const Palette& colours) {
   MeshBuilder b;
+  size_t hair_indices = 0;  // where the hair ties start, when the style has them
   // Pale: the hair's colour comes from its material (models::Hair), so a dye shows on any style.
   const Color base = Mix(Color::White(), Color::Black(), 0.18f);
   const Color tip = Color::White();
@@ -203,6 +206,7 @@ std::shared_ptr<gz::Mesh> MakeHairMesh(const HeadShape& shape, const HairDef& ha
   } else if (hair.style == HairStyle::Pigtails) {
     // A smooth cap parted in the middle and two bunches tied at the sides, each with a bobble.
     AddCap(b, shape, 0.06f, 38.0f, 100.0f, base, tip);
+    Vec3 ties[2], ups[2];
     for (int side = -1; side <= 1; side += 2) {
       const float sx = static_cast<float>(side);
       const Vec3 tie = shape.SurfacePoint({sx * 0.86f, 0.62f, 0.08f});
@@ -216,8 +220,14 @@ std::shared_ptr<gz::Mesh> MakeHairMesh(const HeadShape& shape, const HairDef& ha
             return hair.size * (0.12f + 0.32f * std::sin(gz::kPi * (0.15f + 0.8f * t)));
           },
           base, tip);
-      AddBobble(b, tie + n * 0.08f, n, hair.size * 0.24f, tip, tip);
+      // The tie's ball sits round the bunch's root, wider than the bunch there and a little to
+      // the front, so it shows.
+      ties[(side + 1) / 2] = tie + out * 0.06f + Vec3{0, 0, -0.08f};
+      ups[(side + 1) / 2] = out;
     }
+    // The bobbles are ties, not hair: they go last, into a sub-mesh of their own.
+    hair_indices = b.indices.size();
+    for (int i = 0; i < 2; ++i) AddBobble(b, ties[i], ups[i], hair.size * 0.42f, tip, tip);
   } else if (hair.style == HairStyle::Bun) {
     // A cap drawn up into a round bun on the top of the head.
     AddCap(b, shape, 0.05f, 32.0f, 100.0f, base, tip);
@@ -243,7 +253,17 @@ std::shared_ptr<gz::Mesh> MakeHairMesh(const HeadShape& shape, const HairDef& ha
       }
     }
   }
-  return b.Build("Hair");
+  std::shared_ptr<gz::Mesh> mesh = b.Build("Hair");
+  if (hair_indices > 0) {
+    mesh->SetTriangles({b.indices.begin(), b.indices.begin() + static_cast<std::ptrdiff_t>(hair_indices)}, 0);
+    mesh->SetTriangles({b.indices.begin() + static_cast<std::ptrdiff_t>(hair_indices), b.indices.end()},
+                       kHairTiesSubMesh);
+  }
+  return mesh;
+}
+
+std::shared_ptr<gz::Material> HairTies(const Palette& colours) {
+  return Toon("HairTies", colours.collar);
 }
 
 }  // namespace grimzel::models

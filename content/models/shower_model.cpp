@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "content/layers.h"
+#include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/core/scene.h"
 #include "engine/image/image.h"
 #include "engine/math/mathf.h"
@@ -90,11 +92,20 @@ gz::GameObject* BuildWashSphereTemplate(gz::Scene& scene) {
   return &sphere;
 }
 
-Splash BuildBottleSplash(gz::Scene& scene, gz::GameObject& canvas) {
+Splash BuildBottleSplash(gz::Scene& scene, gz::GameObject& canvas, const gz::Camera& ui_camera) {
+  // The UI camera's twin, drawing only what sits over the canvas.
+  gz::GameObject& eye = scene.CreateObject("OverUICamera");
+  eye.transform().SetPosition(ui_camera.transform().position());
+  eye.transform().SetRotation(ui_camera.transform().rotation());
+  gz::CameraDef over = ui_camera;
+  over.depth = ui_camera.depth + 0.5f;
+  over.cullingMask = layers::kOverUIMask;
+  over.clearFlags = gz::CameraClear::DepthOnly;
+  eye.AddComponent<gz::Camera>(over);
   // In the canvas's world (the UI camera shows 10 units of height): drops a few bottle widths
   // across that shoot up and rain back.
   gz::GameObject& g = scene.CreateObject("BottleFx", &canvas);
-  g.SetLayer(layers::kUI);
+  g.SetLayer(layers::kOverUI);
   g.transform().SetRotation(gz::Quat::LookRotation({0, 1, 0}, {0, 0, 1}));
   auto material = ParticleMaterial("BottleFx", gz::ShaderKind::TintedTransparent, SoftDotTexture(32, 0.75f));
   auto& ps = g.AddComponent<gz::ParticleSystem>(gz::ParticleSystemDef{

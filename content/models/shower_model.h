@@ -12,6 +12,7 @@
 #include "engine/media/texture_2d.h"
 
 namespace gz {
+class Camera;
 class GameObject;
 class ParticleSystem;
 class Scene;
@@ -43,7 +44,9 @@ struct Splash {
   std::shared_ptr<gz::Material> material;
   gz::ParticleSystem* particles = nullptr;
 };
-Splash BuildBottleSplash(gz::Scene& scene, gz::GameObject& canvas);
+// Drawn by a camera of its own just after `ui_camera`, so the splash shows over the bottle tray
+// (the UI camera draws its particles before its canvas).
+Splash BuildBottleSplash(gz::Scene& scene, gz::GameObject& canvas, const gz::Camera& ui_camera);
 
 // Sparkles over the crown, played when the foam has all gone.
 gz::ParticleSystem* BuildCleanSparkle(gz::Scene& scene, gz::GameObject& head, float head_radius);

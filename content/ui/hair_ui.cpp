@@ -10,6 +10,7 @@
 #include "content/layers.h"
 #include "content/models/bottle_picture.h"
 #include "content/models/bubble_model.h"
+#include "content/models/hair_model.h"
 #include "content/models/head_shape.h"
 #include "content/models/materials.h"
 #include "content/models/shower_model.h"
@@ -159,7 +160,6 @@ void BuildBottles(UiBuilder& b, GameObject& canvas, MenusAnimationsManager& nav,
   constexpr float kBottleW = 150, kBottleH = 170, kStep = 165, kRow = 178;
   constexpr int kPerRow = 4;
   gz::RectTransform& tray = b.Element(canvas, "HairPaint", {0.5f, 0}, {0, 330}, {700, 560});
-  // A lighter card than the other trays: the splash of a squeezed bottle rises behind it.
   auto& card = b.Picture(tray, Disc(), kTray.WithAlpha(0.55f), true);
   card.type = gz::ImageType::Sliced;
   card.sliceBorder = {63, 63, 63, 63};
@@ -267,8 +267,8 @@ void BuildHairUi(gz::Scene& scene, GameObject& canvas, MenusAnimationsManager& n
   UiBuilder b(scene, canvas);
   BuildBottles(b, canvas, nav, hair);
 
-  // The splash over a squeezed bottle, drawn with the canvas.
-  const models::Splash splash = models::BuildBottleSplash(scene, canvas);
+  // The splash over a squeezed bottle, drawn over the canvas.
+  const models::Splash splash = models::BuildBottleSplash(scene, canvas, *manager.UICamera);
   hair.G_BottleFx = splash.object;
   hair.M_BottleFx = splash.material;
   hair.Ps_BottleFx = splash.particles;
@@ -322,9 +322,14 @@ void BuildHairUi(gz::Scene& scene, GameObject& canvas, MenusAnimationsManager& n
 }
 
 void BuildHairFoam(gz::Scene& scene, HairSystemScript& hair, GameObject& head, GameObject* hair_object,
-                   const HeadShape& shape, float eye_line) {
+                   const HeadShape& shape, float eye_line, const Palette& colours) {
   hair.HeadParent = &head;
   hair.HairObj = hair_object;
+  // The dye takes the renderer's first material only; the ties' sub-mesh draws with the second.
+  gz::MeshRenderer* hair_renderer = hair_object ? hair_object->GetComponent<gz::MeshRenderer>() : nullptr;
+  if (hair_renderer && hair_renderer->sharedMesh() &&
+      hair_renderer->sharedMesh()->subMeshCount() > models::kHairTiesSubMesh)
+    hair_renderer->SetSharedMaterials({hair_renderer->sharedMaterial(), models::HairTies(colours)});
   hair.Zones.clear();
   int n = 0;
   for (const models::FoamZone& zone : models::FoamZonesOn(shape, eye_line)) {
