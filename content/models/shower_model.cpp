@@ -57,7 +57,7 @@ Water BuildShowerWater(gz::Scene& scene) {
       // Straight and narrow, so it reaches the hair from across a landscape screen too; its
       // lifetime is fitted to the distance every frame, so it ends on the hair.
       {"WaterJet", 300,
-       {.max_particles = 600, .play_on_awake = false, .start_lifetime = {0.7f, 0.9f}, .start_speed = {3.8f, 4.6f},
+       {.max_particles = 600, .play_on_awake = false, .start_lifetime = {0.7f, 0.9f}, .start_speed = {5.5f, 6.5f},
         .start_size = {0.13f, 0.22f}, .start_color = gz::Color(0.7f, 0.9f, 1.0f, 0.9f),
         .end_color_factor = gz::Color(1, 1, 1, 0.7f), .gravity_modifier = 0.0f, .rate_over_time = 0,
         .shape = {.angle = 5.0f, .radius = 0.14f}, .seed = 11}},

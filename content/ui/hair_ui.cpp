@@ -313,6 +313,7 @@ void BuildHairUi(gz::Scene& scene, GameObject& canvas, MenusAnimationsManager& n
   follow.Jet = water.effects.front();
   follow.Runoff = &water.runoff->transform();
   follow.WashSpawn = &water.wash_spawn->transform();
+  follow.Behind = 0.7f;
   nav.List_Ps_ShowerFxs = water.effects;
   nav.List_I_MaxParticleNumber = water.full_rates;
   nav.T_ActualWashSphere = &water.wash_spawn->transform();

@@ -33,7 +33,7 @@ bool ShowerNozzle::Follow() {
     transform().SetPosition(main->ScreenToWorldPoint({s.x, s.y, Depth}));
     return true;
   }
-  const gz::Vec3 from = main->ScreenToWorldPoint({s.x, s.y, target_screen.z});
+  const gz::Vec3 from = main->ScreenToWorldPoint({s.x, s.y, target_screen.z + Behind});
   const gz::Vec3 path = target - from;
   const float distance = path.Length();
   transform().SetPosition(from);

@@ -6,9 +6,9 @@
 //   - of the landing spots on the hair (lowest first), the one nearest the nozzle's height is
 //     where the water lands; held below the hair the shower still sprays up onto it, never
 //     across the eyes;
-//   - this object goes to the point the main camera sees under the nozzle, at the landing's
-//     depth (beside the head, not in front of the face), aimed at the landing; the jet lives
-//     just long enough to get there;
+//   - this object goes to the point the main camera sees under the nozzle, `Behind` deeper than
+//     the landing (so where the jet passes over the head on screen the face hides it), aimed at
+//     the landing; the jet lives just long enough to get there;
 //   - the run-off trickles down from the landing, and the wash spheres start a little before it,
 //     so the foam pops where the water is seen, whatever the screen's shape.
 // Without landing spots the object stays at `Depth` under the nozzle with its own rotation.
@@ -41,7 +41,8 @@ class ShowerNozzle : public gz::Behaviour {
   gz::Ref<gz::Transform> Runoff;     // goes to the landing, facing down
   gz::Ref<gz::Transform> WashSpawn;  // goes onto the jet, `SpawnBefore` short of the landing
   float SpawnBefore = 1.0f;
-  GZ_FIELDS(Nozzle, NozzleCamera, Depth, Landings, Jet, Runoff, WashSpawn, SpawnBefore)
+  float Behind = 0.0f;               // how much deeper than the landing the water starts
+  GZ_FIELDS(Nozzle, NozzleCamera, Depth, Landings, Jet, Runoff, WashSpawn, SpawnBefore, Behind)
 
   // Puts this object under the nozzle now; false (and it stays) when a camera is missing.
   bool Follow();
