@@ -20,6 +20,7 @@
 #include "game/sound/sound_event_paths.h"
 #include "game/app/get_right_language_text.h"
 #include "game/photo/pose_background_manager.h"
+#include "game/photo/pose_controls_layout.h"
 #include "game/sound/sound_manager.h"
 #include "game/workshop/camera_system.h"
 #include "game/workshop/game_manager_script.h"
@@ -41,6 +42,9 @@ const Color kPhoto = Color::Hex(0xFF9F43);
 // The flash follows the capture's 0.25 s wait, so it lights up as the picture is taken.
 constexpr float kFlashDelay = 0.27f;
 constexpr float kFlashTime = 0.45f;
+// In landscape the controls stand in a column this far from each side of the screen, clear of
+// the character in the middle.
+constexpr float kSideColumn = 200.0f;
 
 gz::RectTransform& Element(gz::Scene& scene, GameObject& parent, const char* name, Vec2 anchor_min,
                            Vec2 anchor_max, Vec2 at, Vec2 size) {
@@ -74,17 +78,17 @@ void BuildCameraRig(gz::Scene& scene, GameManagerScript& manager, MenusAnimation
     rig.*field = &point;
   }
   rig.time = 0.3f;
-  rig.HeadParent = &manager.Bramko_anim->transform();
-  rig.V3_HeadOrigin = manager.Bramko_anim->transform().position();
   manager.CameraSystemManager = &rig;
 }
 
 // The panel that explains why the game asks for the camera and the gallery, with its OK button.
-void BuildPermissionPanel(gz::Scene& scene, ui::UiBuilder& b, const PoseUiDef& def, gz::RectTransform& pose_tray) {
+gz::Button& BuildPermissionPanel(gz::Scene& scene, ui::UiBuilder& b, const PoseUiDef& def,
+                                 gz::RectTransform& pose_table) {
   MenusAnimationsManager& nav = *def.navigator;
-  // It covers the selfie button while neither permission is held, so the selfie starts by asking.
-  gz::Button& cover = b.RoundButton(pose_tray.gameObject(), "PermissionButton", {0.5f, 0.5f}, {-300, 330},
-                                       kButton, kPhoto, U'\U0001F4F8');
+  // It covers the selfie button while neither permission is held, so the selfie starts by asking
+  // (the layout puts it on the selfie button's spot).
+  gz::Button& cover = b.RoundButton(pose_table.gameObject(), "PermissionButton", {0.5f, 0}, {0, 0}, kButton,
+                                    kPhoto, U'\U0001F4F8');
   nav.hideButtonPictureCamera = &cover;
 
   gz::RectTransform& panel = b.Tray("PermissionPanel", {0.5f, 0.5f}, {0, 0}, {900, 760});
@@ -112,6 +116,7 @@ void BuildPermissionPanel(gz::Scene& scene, ui::UiBuilder& b, const PoseUiDef& d
   // the first time the panel shows.
   auto& asker = scene.CreateObject("PoseBackgroundManager").AddComponent<PoseBackgroundManager>();
   asker.requestValidation = &ok;
+  return cover;
 }
 
 // A plain editor until the scene brings its own: the picture over the whole screen, a close
@@ -184,20 +189,40 @@ void BuildPoseUi(gz::Scene& scene, ui::UiBuilder& b, const PoseUiDef& def) {
   nav.RT_Pose_Background = bg_pull.rect;
   nav.PullReferenceBackground = bg_pull.grab;
   nav.Animator_Pose_Background = bg_pull.animator;
-  gz::RectTransform& tray = pb.Tray("PoseTable", {0.5f, 0}, {0, 170}, {820, 220});
-  nav.RT_Pose_Table = &tray;
+  // The tray's parent stretches over the canvas too: the navigator slides it in and out by its
+  // anchored position, and the layout places the card and the buttons in it for the screen.
+  gz::RectTransform& table = pb.Element(pose_panel.gameObject(), "PoseTable", {0, 0}, {0, 0}, {0, 0});
+  table.SetAnchors({0, 0}, {1, 1});
+  nav.RT_Pose_Table = &table;
+  ui::UiBuilder tb(scene, table.gameObject());
+  gz::RectTransform& card = tb.Tray("TrayCard", {0.5f, 0}, {0, 0}, {0, 0});
+  auto& layout = pose_panel.gameObject().AddComponent<PoseControlsLayout>();
+  layout.Card = &card;
+  layout.PortraitCard = {0.5f, 0, 0, 170};
+  layout.PortraitCardSize = {820, 220};
+  layout.LandscapeCard = {0, 0.5f, kSideColumn, 0};
+  layout.LandscapeCardSize = {220, 620};
+  auto place = [&layout](gz::Button& button, gz::Vec4 portrait, gz::Vec4 landscape) {
+    layout.Controls.emplace_back(gz::RectTransform::Of(button.gameObject()));
+    layout.PortraitSpots.push_back(portrait);
+    layout.LandscapeSpots.push_back(landscape);
+  };
+
   const char32_t kPoses[] = {U'\U0001F57A', U'\U0001F483', U'\U0001F938'};
   gz::Ref<gz::Animator>* pose_animators[] = {&nav.Animator_Pose_Ratio1, &nav.Animator_Pose_Ratio2,
                                              &nav.Animator_Pose_Ratio3};
   const gz::Ref<MenusAnimationsManager> n(&nav);
   for (int i = 0; i < 3; ++i) {
-    gz::Button& pose = b.RoundButton(tray.gameObject(), "Pose" + std::to_string(i + 1), {0.5f, 0.5f},
-                                     {-200.0f + 200.0f * i, 0}, 160, kPose, kPoses[i]);
+    gz::Button& pose = b.RoundButton(table.gameObject(), "Pose" + std::to_string(i + 1), {0.5f, 0}, {0, 0}, 160,
+                                     kPose, kPoses[i]);
+    const float step = 200.0f * static_cast<float>(i - 1);
+    place(pose, {0.5f, 0, step, 170}, {0, 0.5f, kSideColumn, -step});
     *pose_animators[i] = &b.Animate(pose.gameObject(), ui::ToolController());
     pose.onClick.AddListener([n] { n->NextPose(); });
   }
-  gz::Button& selfie_close = b.RoundButton(pose_panel.gameObject(), "CloseSelfieButton", {0.5f, 0}, {0, 420}, kSmall, kPose,
-                                           U'\u2716');
+  gz::Button& selfie_close = b.RoundButton(pose_panel.gameObject(), "CloseSelfieButton", {0.5f, 0}, {0, 0},
+                                           kSmall, kPose, U'\u2716');
+  place(selfie_close, {0.5f, 0, 0, 420}, {1, 0.5f, -kSideColumn, 440});
   selfie_close.gameObject().SetActive(false);
   nav.Bu_CloseSelfieButton = &selfie_close;
   selfie_close.onClick.AddListener([n] { n->CSelfie(); });
@@ -208,12 +233,16 @@ void BuildPoseUi(gz::Scene& scene, ui::UiBuilder& b, const PoseUiDef& def) {
     nav.CloseSelfie.AddListener([close] { close->SetActive(false); });
   }
 
-  // ---- Above the pose tray: the selfie on the left, the camera on the right.
-  gz::Button& selfie = b.RoundButton(tray.gameObject(), "SelfieButton", {0.5f, 0.5f}, {-300, 330}, kButton,
-                                        kPose, U'\U0001F933');
-  gz::Button& camera = b.RoundButton(tray.gameObject(), "CaptureButton", {0.5f, 0.5f}, {300, 330}, kButton,
-                                        kPhoto, U'\U0001F4F7');
-  BuildPermissionPanel(scene, b, def, tray);
+  // ---- Above the pose tray: the selfie on the left, the camera on the right; in landscape one
+  // above the other on the right.
+  const gz::Vec4 kSelfiePortrait{0.5f, 0, -300, 500}, kSelfieLandscape{1, 0.5f, -kSideColumn, 200};
+  gz::Button& selfie = b.RoundButton(table.gameObject(), "SelfieButton", {0.5f, 0}, {0, 0}, kButton, kPose,
+                                     U'\U0001F933');
+  place(selfie, kSelfiePortrait, kSelfieLandscape);
+  gz::Button& camera = b.RoundButton(table.gameObject(), "CaptureButton", {0.5f, 0}, {0, 0}, kButton, kPhoto,
+                                     U'\U0001F4F7');
+  place(camera, {0.5f, 0, 300, 500}, {1, 0.5f, -kSideColumn, -60});
+  place(BuildPermissionPanel(scene, b, def, table), kSelfiePortrait, kSelfieLandscape);
 
   GameObject& flash_object = FullScreen(scene, *def.canvas, "CaptureFlash").gameObject();
   auto& flash = flash_object.AddComponent<gz::UiImage>();

@@ -4,8 +4,11 @@
 //   where                 | what
 //   ----------------------+------------------------------------------------------------------
 //   top left              | the background blind's cord (a pull steps to the next picture)
-//   bottom                | the pose tray: three poses; the selfie's close button above it
-//   the pose tray         | the selfie button and the camera (capture) button beside the poses
+//   portrait: bottom      | the pose tray: three poses; the selfie's close button above it,
+//                         | the selfie button and the camera (capture) button above its ends
+//   landscape: the sides  | the poses in a column on the left; the selfie's close button, the
+//                         | selfie and the camera buttons in a column on the right
+//                         | (PoseControlsLayout switches as the screen turns)
 //   top right             | the permission button; its panel (hidden) with the "GS016" text
 //   behind the character  | the background camera's canvas: the chosen background picture
 //                         | and the live front-camera picture of the selfie

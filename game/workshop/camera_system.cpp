@@ -1,9 +1,12 @@
 #include "game/workshop/camera_system.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/ref_remap.h"
 #include "engine/core/time.h"
+#include "game/paint/hair_system_script.h"
 #include "game/workshop/game_manager_script.h"
 
 namespace grimzel {
@@ -29,8 +32,22 @@ gz::Vec3 CameraSystem::SmoothStep(gz::Vec3 current, gz::Vec3 goal, gz::Vec3& vel
   return p;
 }
 
+gz::Transform* CameraSystem::Head(const char* when) const {
+  const GameManagerScript* manager = Sc_GameManager.Get();
+  const HairSystemScript* hair = manager ? manager->Sc_HairSystem.Get() : nullptr;
+  gz::GameObject* head = hair ? hair->HeadParent.Get() : nullptr;
+  if (!head) {
+    gz::Log::Warning(std::string("CameraSystem.") + when +
+                     ": no head to follow (the hair system has no HeadParent); the viewpoints keep the offset "
+                     "they have");
+    return nullptr;
+  }
+  return &head->transform();
+}
+
 void CameraSystem::Start() {
-  if (HeadParent) V3_HeadOrigin = HeadParent->position();
+  // Without a head the origin stays zero, and the glide to the usual view still starts.
+  if (gz::Transform* head = Head("Start")) V3_HeadOrigin = head->position();
   way = "go end";
 }
 
@@ -65,14 +82,13 @@ void CameraSystem::SetHeadPosition() { StartCoroutine(MeasureHead(), "MeasureHea
 
 gz::Routine CameraSystem::MeasureHead() {
   co_await gz::WaitForSeconds{0.1f};
-  HeadDifference = HeadParent->position() - V3_HeadOrigin;
+  if (gz::Transform* head = Head("SetHeadPosition")) HeadDifference = head->position() - V3_HeadOrigin;
 }
 
 void CameraSystem::RemapRefs(const gz::RefRemap& remap) {
   remap(Sc_GameManager);
   for (gz::Ref<gz::GameObject>* r : {&MainCamera, &start_point, &end_point, &Close_View, &Mid_View, &Selfie_View})
     remap(*r);
-  remap(HeadParent);
 }
 
 }  // namespace grimzel

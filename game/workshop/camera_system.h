@@ -12,7 +12,7 @@
 //   anything else                none
 //
 // A glide aims at its viewpoint shifted by HeadDifference (how far the head has moved since the
-// start) but reports arrival against the bare viewpoint, so while the head is off its origin the
+// start; the head is the hair system's HeadParent) but reports arrival against the bare viewpoint, so while the head is off its origin the
 // camera keeps settling on the shifted point and `way` keeps its value.
 
 #include <string>
@@ -47,9 +47,8 @@ class CameraSystem : public gz::Behaviour {
   gz::Vec3 velocity;
   gz::Vec3 HeadDifference;
   gz::Vec3 V3_HeadOrigin;
-  gz::Ref<gz::Transform> HeadParent;  // the object that carries the character's head
   GZ_FIELDS(Sc_GameManager, rotSpeed, MainCamera, start_point, end_point, Close_View, Mid_View,
-            Selfie_View, time, way, velocity, HeadDifference, V3_HeadOrigin, HeadParent)
+            Selfie_View, time, way, velocity, HeadDifference, V3_HeadOrigin)
 
   void go(std::string input_way) { way = std::move(input_way); }
   // Measures the head's offset from its origin 0.1 s later, once the pose has settled.
@@ -67,6 +66,9 @@ class CameraSystem : public gz::Behaviour {
  private:
   // True when this frame's glide towards `target` is done (way becomes "none").
   bool Glide(gz::GameObject& target);
+  // The head the rig follows: the hair system's head, the one its foam hangs on, reached through
+  // the manager. Missing, it says so and gives none: the rig then keeps the offset it has.
+  gz::Transform* Head(const char* when) const;
   gz::Routine MeasureHead();
 };
 

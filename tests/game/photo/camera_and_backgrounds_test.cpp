@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/app/get_right_language_text.h"
 #include "game/photo/background_camera.h"
+#include "game/paint/hair_system_script.h"
 #include "game/photo/background_script.h"
 #include "game/workshop/camera_system.h"
 #include "tests/game/photo/photo_fixture.h"
@@ -54,10 +55,15 @@ TEST_F(PhotoTest, TheCameraReachesEachViewpoint) {
   EXPECT_EQ(CameraAt(), stopped);
 }
 
-TEST_F(PhotoTest, AGlideFollowsTheHeadsOffsetAndNeverReportsArrival) {
+TEST_F(PhotoTest, AGlideFollowsTheHairSystemsHeadAndNeverReportsArrival) {
+  // The head is the hair system's, wherever the scene put it.
+  gz::GameObject& head = h().world().activeScene()->CreateObject("TestHead");
+  head.transform().SetPosition({0.3f, 1.2f, 0.5f});
+  w.manager->Sc_HairSystem->HeadParent = &head;
   h().Step();
+  EXPECT_EQ(rig().V3_HeadOrigin, (gz::Vec3{0.3f, 1.2f, 0.5f}));
   rig().end_point->transform().SetPosition({0, 0, -11});
-  rig().HeadParent->SetPosition(rig().V3_HeadOrigin + gz::Vec3{0, 0.5f, 0});
+  head.transform().SetPosition(rig().V3_HeadOrigin + gz::Vec3{0, 0.5f, 0});
   rig().SetHeadPosition();
   h().Step(3);
   EXPECT_EQ(rig().HeadDifference, gz::Vec3::Zero()) << "measured before 0.1 s";
@@ -67,6 +73,21 @@ TEST_F(PhotoTest, AGlideFollowsTheHeadsOffsetAndNeverReportsArrival) {
   h().StepSeconds(5.0f);
   EXPECT_LT(gz::Vec3::Distance(CameraAt(), {0, 0.5f, -11}), 1e-4f);
   EXPECT_EQ(rig().way, "go end");
+}
+
+TEST_F(PhotoTest, WithoutAHeadTheRigSaysSoAndStillGlides) {
+  ASSERT_FALSE(w.manager->Sc_HairSystem->HeadParent);
+  rig().end_point->transform().SetPosition({0, 0, -11});
+  h().Step();
+  EXPECT_TRUE(h().log().Contains("CameraSystem.Start: no head to follow"));
+  EXPECT_EQ(rig().way, "go end");
+  rig().SetHeadPosition();
+  h().StepSeconds(0.2f);
+  EXPECT_TRUE(h().log().Contains("CameraSystem.SetHeadPosition: no head to follow"));
+  EXPECT_EQ(rig().HeadDifference, gz::Vec3::Zero());
+  ASSERT_TRUE(h().StepUntil([&] { return rig().way == "none"; }, 600));
+  EXPECT_LT(gz::Vec3::Distance(CameraAt(), {0, 0, -11}), 1e-5f);
+  EXPECT_FALSE(h().log().HasLevel(gz::LogLevel::Error));
 }
 
 TEST_F(PhotoTest, ASmoothingTimeOfZeroArrivesInTheNextFrame) {

@@ -1,0 +1,220 @@
+// The pose workshop's controls on real screens from 9:21 to 21:9: in the pose view and in the
+// selfie, in every pose, each control is on screen whole and clear of every other button; in
+// landscape (and square) none covers any part of the character's box as the camera sees it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "content/characters/character_list.h"
+#include "content/scenes/scene_list.h"
+#include "engine/camera/camera.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/math/rect.h"
+#include "engine/media/renderer.h"
+#include "engine/services/fake_services.h"
+#include "engine/services/services.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_utility.h"
+#include "game/paint/hair_system_script.h"
+#include "game/photo/pose_controls_layout.h"
+#include "game/workshop/camera_system.h"
+#include "game/workshop/game_manager_script.h"
+#include "game/workshop/menus_animations_manager.h"
+#include "tests/support/app_start.h"
+#include "tests/support/harness.h"
+#include "tests/support/temp_data_folder.h"
+
+namespace grimzel::test {
+namespace {
+
+struct Case {
+  const char* screen;
+  int width, height;
+  const char* character;  // a workshop scene's name
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.screen << " " << c.character; }
+
+bool Overlap(const gz::Rect& a, const gz::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+std::string Show(const gz::Rect& r) {
+  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") " + std::to_string(r.width) + " x " +
+         std::to_string(r.height);
+}
+
+class PoseLayout : public ::testing::TestWithParam<Case> {
+ protected:
+  PoseLayout() : scope_(fakes_.Registry()), h(1.0f / 60.0f, GetParam().width, GetParam().height) {
+    StartLikeTheApp(h.world());
+    opened_ = h.Open(RegisterScenes, GetParam().character);
+  }
+
+  gz::Rect Box(float x0, float y0, float x1, float y1) { return {x0, y0, x1 - x0, y1 - y0}; }
+
+  gz::Rect OnScreen(const gz::RectTransform& rt) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const gz::Vec3& c : rt.GetWorldCorners()) {
+      const gz::Vec2 s = gz::WorldToScreenPoint(manager().UICamera.Get(), c);
+      x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+    }
+    return Box(x0, y0, x1, y1);
+  }
+
+  // Every corner of every box the character draws (head, hair, ears, body, arms, legs), as the
+  // main camera sees it.
+  gz::Rect Character() {
+    const gz::Camera& cam = *gz::Camera::main(h.world());
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (gz::Renderer* r : h.world().Find("Character")->GetComponentsInChildren<gz::Renderer>()) {
+      const gz::Bounds b = r->worldBounds();
+      for (int i = 0; i < 8; ++i) {
+        const gz::Vec3 corner{b.center.x + (i & 1 ? 1 : -1) * b.extents.x, b.center.y + (i & 2 ? 1 : -1) * b.extents.y,
+                              b.center.z + (i & 4 ? 1 : -1) * b.extents.z};
+        const gz::Vec2 s = cam.WorldToScreenPoint(corner).xy();
+        x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+      }
+    }
+    return Box(x0, y0, x1, y1);
+  }
+
+  GameManagerScript& manager() { return *gz::Camera::main(h.world())->gameObject().GetComponent<GameManagerScript>(); }
+  MenusAnimationsManager& nav() { return *manager().GetComponent<MenusAnimationsManager>(); }
+
+  // The pose workshop's visible controls, its card included.
+  std::vector<gz::RectTransform*> PoseControls() {
+    std::vector<gz::RectTransform*> out;
+    for (gz::RectTransform* rt : manager().NewPosePanel->GetComponentsInChildren<gz::RectTransform>()) {
+      const gz::GameObject& g = rt->gameObject();
+      if ((g.GetComponent<gz::Button>() && g.name != "Knob") || g.name == "TrayCard") out.push_back(rt);
+    }
+    return out;
+  }
+
+  void Check(const std::string& where) {
+    const Case& c = GetParam();
+    const bool landscape = c.width >= c.height;
+    const gz::Rect body = Character();
+    int checked = 0;
+    for (gz::RectTransform* control : PoseControls()) {
+      const gz::GameObject& g = control->gameObject();
+      const std::string what = g.name + " in " + where;
+      const gz::Rect r = OnScreen(*control);
+      EXPECT_GE(r.x, -0.5f) << what;
+      EXPECT_GE(r.y, -0.5f) << what;
+      EXPECT_LE(r.x + r.width, c.width + 0.5f) << what;
+      EXPECT_LE(r.y + r.height, c.height + 0.5f) << what;
+      if (landscape) EXPECT_FALSE(Overlap(r, body)) << what << ": " << Show(r) << " over the character " << Show(body);
+      // Nothing else a finger could press lies on a button (the card lies under its poses).
+      if (g.name != "TrayCard" && g.name != "PermissionButton")
+        for (gz::Button* other : h.world().FindObjectsOfType<gz::Button>()) {
+          const gz::GameObject& o = other->gameObject();
+          if (&o == &g || !o.activeInHierarchy() || o.name == "PermissionButton") continue;
+          EXPECT_FALSE(Overlap(r, OnScreen(*gz::RectTransform::Of(o)))) << what << " lies on " << o.name;
+        }
+      ++checked;
+    }
+    EXPECT_GE(checked, 5) << where;
+  }
+
+  TempDataFolder data_;
+  gz::FakeServices fakes_;
+  gz::ScopedServices scope_;
+  gz::test::Harness h;
+  bool opened_ = false;
+};
+
+TEST_P(PoseLayout, ControlsStayOnScreenAndClearOfTheCharacterInEveryPose) {
+  ASSERT_TRUE(opened_);
+  h.Step();
+  nav().GoToWorkShop(3);
+  h.StepSeconds(1.5f);
+  const Case& c = GetParam();
+  EXPECT_EQ(manager().NewPosePanel->GetComponent<PoseControlsLayout>()->B_Landscape, c.width >= c.height);
+  for (const char* view : {"the pose view", "the selfie"}) {
+    if (std::string(view) == "the selfie") {
+      nav().OSelfie();
+      h.StepSeconds(1.0f);
+    }
+    for (int pose = 0; pose < 4; ++pose) {
+      Check(std::string(view) + ", pose " + std::to_string(pose));
+      nav().NextPose();
+      h.StepSeconds(0.6f);
+    }
+  }
+}
+
+// Turning the screen over re-lays the controls, and the tray still slides out and back by its
+// anchored position alone.
+TEST(PoseLayoutTurn, TurningTheScreenMovesTheControlsAndTheTrayStillSlides) {
+  TempDataFolder data;
+  gz::FakeServices fakes;
+  gz::ScopedServices scope(fakes.Registry());
+  gz::test::Harness h(1.0f / 60.0f, 720, 1280);
+  StartLikeTheApp(h.world());
+  ASSERT_TRUE(h.Open(RegisterScenes, "bramko"));
+  h.Step();
+  auto& nav = *gz::Camera::main(h.world())->gameObject().GetComponent<MenusAnimationsManager>();
+  auto& layout = *nav.GetComponent<GameManagerScript>()->NewPosePanel->GetComponent<PoseControlsLayout>();
+  nav.GoToWorkShop(3);
+  h.StepSeconds(1.5f);
+  gz::RectTransform& capture = *gz::RectTransform::Of(*h.world().Find("CaptureButton"));
+  const gz::Vec2 portrait_anchor = capture.anchorMin();
+  EXPECT_FALSE(layout.B_Landscape);
+  h.world().input().SetScreenSize(1280, 720);
+  h.Step();
+  EXPECT_TRUE(layout.B_Landscape);
+  EXPECT_NE(capture.anchorMin(), portrait_anchor);
+  const gz::Vec2 rest = nav.RT_Pose_Table->anchoredPosition();
+  nav.GoToWorkShop(2);
+  h.StepSeconds(1.5f);
+  EXPECT_FALSE(nav.RT_Pose_Table->gameObject().activeSelf());
+  nav.GoToWorkShop(3);
+  h.StepSeconds(1.5f);
+  EXPECT_EQ(nav.RT_Pose_Table->anchoredPosition(), rest);
+  EXPECT_TRUE(capture.gameObject().activeInHierarchy());
+  h.world().input().SetScreenSize(720, 1280);
+  h.Step();
+  EXPECT_EQ(capture.anchorMin(), portrait_anchor);
+}
+
+// The rig follows the head the hair system foams, which a pose-workshop visit measures.
+TEST(PoseLayoutTurn, TheCameraRigFollowsTheHairSystemsHead) {
+  TempDataFolder data;
+  gz::FakeServices fakes;
+  gz::ScopedServices scope(fakes.Registry());
+  gz::test::Harness h(1.0f / 60.0f, 720, 1280);
+  StartLikeTheApp(h.world());
+  ASSERT_TRUE(h.Open(RegisterScenes, "bramko"));
+  h.Step();
+  auto& manager = *gz::Camera::main(h.world())->gameObject().GetComponent<GameManagerScript>();
+  const gz::Transform& head = manager.Sc_HairSystem->HeadParent->transform();
+  EXPECT_EQ(head.gameObject().name, "Head");
+  const CameraSystem& rig = *manager.CameraSystemManager;
+  EXPECT_LT(gz::Vec3::Distance(rig.V3_HeadOrigin, head.position()), 0.1f);
+  EXPECT_FALSE(h.log().Contains("no head to follow"));
+}
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases = {{"Tall9x21", 540, 1260, "bramko"},  {"Phone9x16", 720, 1280, "bramko"},
+                             {"Tablet3x4", 960, 1280, "bramko"}, {"Square", 1000, 1000, "bramko"},
+                             {"Tablet4x3", 1280, 960, "bramko"}, {"Landscape16x9", 1280, 720, "bramko"},
+                             {"Wide21x9", 1680, 720, "bramko"}};
+  // The narrowest room beside the character is on a square screen: every character there.
+  for (const CharacterDef* c : AllCharacters())
+    if (c->name != "bramko") cases.push_back({"Square", 1000, 1000, c->name.c_str()});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PoseLayout, ::testing::ValuesIn(Cases()),
+                         [](const auto& tc) { return std::string(tc.param.screen) + "_" + tc.param.character; });
+
+}  // namespace
+}  // namespace grimzel::test
