@@ -28,6 +28,9 @@ struct RenderStats {
   int texture_uploads = 0;    // textures, canvases and glyph-atlas pages, whole or in part
   int64_t texture_upload_bytes = 0;
   int64_t vertex_upload_bytes = 0;  // meshes, poses, particles, text and UI vertices
+
+  // ---- Programs ---------------------------------------------------------------------------
+  int programs_built = 0;  // GL programs compiled and linked in this frame
 };
 
 }  // namespace gz::gl

@@ -149,6 +149,7 @@ void SceneRenderer::Render(World& world) {
   const int width = world.input().screenWidth(), height = world.input().screenHeight();
   if (width <= 0 || height <= 0 || !target_.BindScreen(width, height)) return;
   if (!EnsurePrograms()) return;
+  const int builds_before = programs_->builds();
   // Uniforms may have been set behind the renderer's back, and a freed material's address may
   // come back as a new one: nothing sent last frame counts (the entries stay, so no allocation).
   for (auto& [id, sent] : programs_->sent) sent = {};
@@ -181,6 +182,12 @@ void SceneRenderer::Render(World& world) {
 
   if (layouts_) layouts_->EndFrame();
   if (frame_ % 60 == 0) gpu_->Sweep();
+  // The first frame builds only the programs it draws with, so the first picture comes sooner.
+  // Each later frame builds one more that nothing has drawn with yet, so the first bubble or
+  // lamp glow of a session does not stall its frame on a compile (milliseconds even here, and
+  // more on a cheap tablet's driver).
+  if (frame_ > 1) programs_->BuildNext();
+  stats_.programs_built = programs_->builds() - builds_before;
   Device::CheckErrors("SceneRenderer::Render");
 }
 

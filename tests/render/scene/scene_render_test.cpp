@@ -72,6 +72,34 @@ TEST_F(SceneRender, TransparentAndAdditiveSurfacesBlendOverWhatIsBehindThem) {
   EXPECT_TRUE(Near(frame.GetPixel(static_cast<int>(at.x), static_cast<int>(at.y)), Color(0.8f, 0.9f, 0.2f)));
 }
 
+// The first frame builds only what it draws with; the frames after build the rest one a frame, so
+// a surface of a new kind that shows up later finds its program ready and its frame compiles
+// nothing.
+TEST_F(SceneRender, ProgramsNothingDrewWithYetAreBuiltOneAFrameAhead) {
+  GameObject* bubble = nullptr;
+  harness().Build([&](Scene& s) {
+    AddCamera(s);
+    AddSphere(s, "Head", Toon(Color::White()), {0, 0, 0});
+    bubble = &AddSphere(s, "Bubble", Tinted(Color(0, 0, 1, 0.5f)), {0, 0, -2}, 0.3f).gameObject();
+    bubble->SetActive(false);
+  });
+  harness().Step();
+  EXPECT_GE(stats().programs_built, 1);
+  int frames = 0;
+  for (; frames < 60; ++frames) {
+    harness().Step();
+    if (stats().programs_built == 0) break;
+    EXPECT_EQ(stats().programs_built, 1) << "frame " << frames + 2;
+  }
+  EXPECT_LT(frames, 60) << "the programs were never all built";
+  EXPECT_GT(frames, 2) << "the first frames should have had programs left to build";
+  bubble->SetActive(true);
+  const int draws = stats().draw_calls;
+  harness().Step();
+  EXPECT_EQ(stats().programs_built, 0);
+  EXPECT_EQ(stats().draw_calls, draws + 1);
+}
+
 TEST_F(SceneRender, AClearTintedSurfaceIsNotDrawnAndChangesNoPixel) {
   const Color head(0.8f, 0.4f, 0.2f);
   harness().Build([&](Scene& s) {

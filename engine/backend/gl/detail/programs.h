@@ -45,6 +45,19 @@ struct RendererPrograms {
     }
     return programs_[id];
   }
+  // Builds one program nothing has drawn with yet; false when every one is built.
+  bool BuildNext() {
+    for (int id = 0; id < kCount; ++id) {
+      if (built_[id]) continue;
+      Get(id);
+      return true;
+    }
+    return false;
+  }
+  // Programs built so far (a program that failed to build counts: it is not tried again).
+  int builds() const {
+    return static_cast<int>(std::count(std::begin(built_), std::end(built_), true));
+  }
   // The UI program with as many texture slots as the batch has textures.
   const Program& UiFor(int textures) {
     return Get(kUi + std::clamp(textures, 1, kUiBatchTextureSlots) - 1);
