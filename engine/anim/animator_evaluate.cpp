@@ -2,6 +2,7 @@
 // transition), its motion is sampled and mixed into the pose, consumed triggers are cleared, and
 // the pose is written to the bound properties. Clip events are handed out last.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/animator.h"
@@ -70,11 +71,14 @@ float MotionLength(const AnimatorRuntime& r, const CompiledState& s) {
   return la + (clips[static_cast<size_t>(pick.b)].timing_length - la) * pick.w;
 }
 
-void SampleClip(const CompiledController& cc, int clip, float normalized, bool loop, Pose& out) {
+void SampleClip(const CompiledController& cc, int clip, double normalized, bool loop, Pose& out) {
   const CompiledClip& c = cc.clips[static_cast<size_t>(clip)];
   float t = 0.0f;
-  if (c.length > 0.0f)
-    t = loop ? (normalized - std::floor(normalized)) * c.length : Clamp01(normalized) * c.length;
+  if (c.length > 0.0f) {
+    const double within =
+        loop ? normalized - std::floor(normalized) : std::clamp(normalized, 0.0, 1.0);
+    t = static_cast<float>(within) * c.length;
+  }
   for (const auto& pc : c.curves) {
     out.values[static_cast<size_t>(pc.channel)] =
         AnimationCurve::Sample(&c.times[static_cast<size_t>(pc.first)], &c.segments[static_cast<size_t>(pc.first)],
@@ -227,7 +231,7 @@ class LayerStepper {
     }
     c.inclusive = false;
     const CompiledState& s = State(c.state);
-    c.time = std::max(0.0f, c.time + dt * s.speed / MotionLength(r_, s));
+    c.time = std::max(0.0, c.time + static_cast<double>(dt * s.speed / MotionLength(r_, s)));
   }
 
   void SampleState(const Cursor& c, Pose& out) {
@@ -329,8 +333,8 @@ class LayerStepper {
       const float at = e.time / clip.timing_length;
       bool hit;
       if (loop) {
-        float mark = at + std::ceil(c.prev - at);  // the first pass of `at` not before prev
-        if (!c.inclusive && mark <= c.prev) mark += 1.0f;
+        double mark = at + std::ceil(c.prev - at);  // the first pass of `at` not before prev
+        if (!c.inclusive && mark <= c.prev) mark += 1.0;
         hit = mark <= c.time;
       } else {
         hit = (c.inclusive ? at >= c.prev : at > c.prev) && at <= c.time;
@@ -446,7 +450,7 @@ void Animator::BindTargets() {
 AnimatorStateInfo Animator::StateInfo(int layer, const detail::Cursor& cursor) const {
   if (cursor.state < 0) return {};
   const CompiledState& s = rt_->cc->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(cursor.state)];
-  return {.name = s.name, .normalizedTime = cursor.time, .length = MotionLength(*rt_, s),
+  return {.name = s.name, .normalizedTime = static_cast<float>(cursor.time), .length = MotionLength(*rt_, s),
           .speed = s.speed, .loop = StateLoops(*rt_->cc, s)};
 }
 

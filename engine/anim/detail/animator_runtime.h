@@ -37,8 +37,11 @@ struct ParameterValue {
 // Where one state is in its playback.
 struct Cursor {
   int state = -1;
-  float time = 0.0f;  // normalised
-  float prev = 0.0f;  // before this frame's advance
+  // Normalised, in double: a looping state's time grows by a cycle a loop, and in float a
+  // frame's step would be lost in it after a day of idling (the character's breath stutters,
+  // then stops).
+  double time = 0.0;
+  double prev = 0.0;  // before this frame's advance
   bool fresh = true;      // not sampled yet: the next advance keeps `time` (Play, restart)
   bool inclusive = true;  // events exactly at `prev` fire too (the state has just begun)
 };

@@ -183,6 +183,23 @@ TEST(Animator, PlayJumpsToAStateAtANormalisedTime) {
   EXPECT_FLOAT_EQ(r.x(), 0.0f);
 }
 
+// A looping state's time counts its cycles. After a day of a 2 s idle a float has only a few of
+// its steps left per frame (the breath stutters), and far enough on none: the pose freezes.
+TEST(Animator, ALoopPlaysOnEvenlyAfterMillionsOfCycles) {
+  auto c = AnimatorController::Make("long");
+  c->AddState({.name = "breath", .clip = RampClip("breath", 0, 4, 2.0f, true)});
+  AnimRig r(c);
+  Animator& a = *r.animator;
+  r.h.Step();
+  a.Play("breath", 0, 4194304.0f);  // 2^22 cycles in: a float there moves in half cycles
+  r.h.Step();
+  EXPECT_FLOAT_EQ(r.x(), 0.0f);
+  for (const float x : {0.25f, 0.5f, 0.75f}) {  // 1/8 s on, each frame: 1/16 of the cycle
+    r.h.Step();
+    EXPECT_FLOAT_EQ(r.x(), x);
+  }
+}
+
 TEST(Animator, CurrentStateNameFollowsTransitionsAndCrossFades) {
   auto c = AnimatorController::Make("names");
   c->AddTrigger("Go");
