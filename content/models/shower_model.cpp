@@ -60,7 +60,7 @@ Water BuildShowerWater(gz::Scene& scene) {
        {.max_particles = 600, .play_on_awake = false, .start_lifetime = {0.7f, 0.9f}, .start_speed = {5.5f, 6.5f},
         .start_size = {0.13f, 0.22f}, .start_color = gz::Color(0.7f, 0.9f, 1.0f, 0.9f),
         .end_color_factor = gz::Color(1, 1, 1, 0.7f), .gravity_modifier = 0.0f, .rate_over_time = 0,
-        .shape = {.angle = 5.0f, .radius = 0.14f}, .seed = 11}},
+        .shape = {.angle = 2.5f, .radius = 0.12f}, .seed = 11}},
       // Run-off: short trickles from where the jet lands, gone before they reach the eyes.
       {"WaterDrops", 70,
        {.max_particles = 120, .play_on_awake = false, .start_lifetime = {0.35f, 0.55f}, .start_speed = {0.4f, 1.0f},
@@ -87,7 +87,7 @@ gz::GameObject* BuildWashSphereTemplate(gz::Scene& scene) {
   auto& body = sphere.AddComponent<gz::Rigidbody>();
   body.mass = 1.0f;
   body.useGravity = false;
-  sphere.AddComponent<gz::SphereCollider>(0.6f).isTrigger = true;
+  sphere.AddComponent<gz::SphereCollider>(1.0f).isTrigger = true;
   sphere.SetActive(false);
   return &sphere;
 }

@@ -19,6 +19,7 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/audio/sound_event_emitter.h"
+#include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/image/image.h"
@@ -231,7 +232,7 @@ void AddShowerLandings(gz::Scene& scene, ShowerNozzle& nozzle, GameObject& head,
                        float eye_line) {
   constexpr int kSpots = 8;
   constexpr float kAround = 55.0f * gz::kDeg2Rad, kTop = 16.0f, kStep = 4.0f;
-  const float clear = eye_line + 0.15f * shape.MaxRadius();
+  const float clear = eye_line + 0.25f * shape.MaxRadius();
   auto spot = [&](float polar_deg) {
     const float polar = polar_deg * gz::kDeg2Rad;
     return shape.SurfacePoint({std::sin(polar) * std::sin(kAround), std::cos(polar),
@@ -269,6 +270,8 @@ void BuildHairUi(gz::Scene& scene, GameObject& canvas, MenusAnimationsManager& n
 
   // The splash over a squeezed bottle, drawn over the canvas.
   const models::Splash splash = models::BuildBottleSplash(scene, canvas, *manager.UICamera);
+  // Only the splash's own camera draws it, after the canvas.
+  if (gz::Camera* main = manager.gameObject().GetComponent<gz::Camera>()) main->cullingMask &= ~layers::kOverUIMask;
   hair.G_BottleFx = splash.object;
   hair.M_BottleFx = splash.material;
   hair.Ps_BottleFx = splash.particles;
@@ -313,7 +316,7 @@ void BuildHairUi(gz::Scene& scene, GameObject& canvas, MenusAnimationsManager& n
   follow.Jet = water.effects.front();
   follow.Runoff = &water.runoff->transform();
   follow.WashSpawn = &water.wash_spawn->transform();
-  follow.Behind = 0.7f;
+  follow.Behind = 1.0f;
   nav.List_Ps_ShowerFxs = water.effects;
   nav.List_I_MaxParticleNumber = water.full_rates;
   nav.T_ActualWashSphere = &water.wash_spawn->transform();

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref_remap.h"
 #include "engine/core/transform.h"
+#include "engine/math/mathf.h"
 #include "engine/math/quat.h"
 #include "engine/media/particle_system.h"
 #include "engine/ui/rect_utility.h"
@@ -33,7 +34,10 @@ bool ShowerNozzle::Follow() {
     transform().SetPosition(main->ScreenToWorldPoint({s.x, s.y, Depth}));
     return true;
   }
-  const gz::Vec3 from = main->ScreenToWorldPoint({s.x, s.y, target_screen.z + Behind});
+  // Held below the landing the jet rises past the cheek: it starts deeper, out of sight behind it.
+  const gz::Vec3 level = main->ScreenToWorldPoint({s.x, s.y, target_screen.z});
+  const float below = gz::Clamp01((target.y - level.y) / BelowReach);
+  const gz::Vec3 from = main->ScreenToWorldPoint({s.x, s.y, target_screen.z + Behind * below});
   const gz::Vec3 path = target - from;
   const float distance = path.Length();
   transform().SetPosition(from);

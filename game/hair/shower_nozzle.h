@@ -6,9 +6,10 @@
 //   - of the landing spots on the hair (lowest first), the one nearest the nozzle's height is
 //     where the water lands; held below the hair the shower still sprays up onto it, never
 //     across the eyes;
-//   - this object goes to the point the main camera sees under the nozzle, `Behind` deeper than
-//     the landing (so where the jet passes over the head on screen the face hides it), aimed at
-//     the landing; the jet lives just long enough to get there;
+//   - this object goes to the point the main camera sees under the nozzle, at the landing's
+//     depth, aimed at the landing; the jet lives just long enough to get there. Held below the
+//     landing, it starts up to `Behind` deeper (fully at `BelowReach` below), so where the jet
+//     rises past the cheek the face hides it;
 //   - the run-off trickles down from the landing, and the wash spheres start a little before it,
 //     so the foam pops where the water is seen, whatever the screen's shape.
 // Without landing spots the object stays at `Depth` under the nozzle with its own rotation.
@@ -41,8 +42,9 @@ class ShowerNozzle : public gz::Behaviour {
   gz::Ref<gz::Transform> Runoff;     // goes to the landing, facing down
   gz::Ref<gz::Transform> WashSpawn;  // goes onto the jet, `SpawnBefore` short of the landing
   float SpawnBefore = 1.0f;
-  float Behind = 0.0f;               // how much deeper than the landing the water starts
-  GZ_FIELDS(Nozzle, NozzleCamera, Depth, Landings, Jet, Runoff, WashSpawn, SpawnBefore, Behind)
+  float Behind = 0.0f;               // how much deeper than the landing the water may start
+  float BelowReach = 1.0f;           // how far below the landing that depth is reached
+  GZ_FIELDS(Nozzle, NozzleCamera, Depth, Landings, Jet, Runoff, WashSpawn, SpawnBefore, Behind, BelowReach)
 
   // Puts this object under the nozzle now; false (and it stays) when a camera is missing.
   bool Follow();
