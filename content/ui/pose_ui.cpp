@@ -43,8 +43,9 @@ const Color kPhoto = Color::Hex(0xFF9F43);
 constexpr float kFlashDelay = 0.27f;
 constexpr float kFlashTime = 0.45f;
 // In landscape the controls stand in a column this far from each side of the screen, clear of
-// the character in the middle.
-constexpr float kSideColumn = 200.0f;
+// the character in the middle: in line with the corner buttons, and on the left clear of the
+// path the background cord's knob takes when it is pulled.
+constexpr float kSideColumn = 110.0f;
 
 gz::RectTransform& Element(gz::Scene& scene, GameObject& parent, const char* name, Vec2 anchor_min,
                            Vec2 anchor_max, Vec2 at, Vec2 size) {
@@ -196,12 +197,13 @@ void BuildPoseUi(gz::Scene& scene, ui::UiBuilder& b, const PoseUiDef& def) {
   nav.RT_Pose_Table = &table;
   ui::UiBuilder tb(scene, table.gameObject());
   gz::RectTransform& card = tb.Tray("TrayCard", {0.5f, 0}, {0, 0}, {0, 0});
-  auto& layout = pose_panel.gameObject().AddComponent<PoseControlsLayout>();
+  // On an object of its own: it must see the screen turn while the editor hides the pose panel.
+  auto& layout = scene.CreateObject("PoseControlsLayout").AddComponent<PoseControlsLayout>();
   layout.Card = &card;
   layout.PortraitCard = {0.5f, 0, 0, 170};
   layout.PortraitCardSize = {820, 220};
   layout.LandscapeCard = {0, 0.5f, kSideColumn, 0};
-  layout.LandscapeCardSize = {220, 620};
+  layout.LandscapeCardSize = {200, 620};
   auto place = [&layout](gz::Button& button, gz::Vec4 portrait, gz::Vec4 landscape) {
     layout.Controls.emplace_back(gz::RectTransform::Of(button.gameObject()));
     layout.PortraitSpots.push_back(portrait);
@@ -222,7 +224,8 @@ void BuildPoseUi(gz::Scene& scene, ui::UiBuilder& b, const PoseUiDef& def) {
   }
   gz::Button& selfie_close = b.RoundButton(pose_panel.gameObject(), "CloseSelfieButton", {0.5f, 0}, {0, 0},
                                            kSmall, kPose, U'\u2716');
-  place(selfie_close, {0.5f, 0, 0, 420}, {1, 0.5f, -kSideColumn, 440});
+  // Above the head in portrait, as a camera's close button is, rather than on the body.
+  place(selfie_close, {0.5f, 1, 0, -100}, {1, 0.5f, -kSideColumn, 440});
   selfie_close.gameObject().SetActive(false);
   nav.Bu_CloseSelfieButton = &selfie_close;
   selfie_close.onClick.AddListener([n] { n->CSelfie(); });
@@ -243,6 +246,14 @@ void BuildPoseUi(gz::Scene& scene, ui::UiBuilder& b, const PoseUiDef& def) {
                                      U'\U0001F4F7');
   place(camera, {0.5f, 0, 300, 500}, {1, 0.5f, -kSideColumn, -60});
   place(BuildPermissionPanel(scene, b, def, table), kSelfiePortrait, kSelfieLandscape);
+  // The editor's share button, below the picture's feet in portrait, goes where the camera
+  // button was in landscape.
+  if (gz::RectTransform* share = gz::RectTransform::Of(*manager.ShareBtn)) {
+    layout.Controls.emplace_back(share);
+    layout.PortraitSpots.push_back({share->anchorMin().x, share->anchorMin().y, share->anchoredPosition().x,
+                                    share->anchoredPosition().y});
+    layout.LandscapeSpots.push_back({1, 0.5f, -kSideColumn - 20, -60});  // a bigger button
+  }
 
   GameObject& flash_object = FullScreen(scene, *def.canvas, "CaptureFlash").gameObject();
   auto& flash = flash_object.AddComponent<gz::UiImage>();

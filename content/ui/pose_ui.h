@@ -4,8 +4,8 @@
 //   where                 | what
 //   ----------------------+------------------------------------------------------------------
 //   top left              | the background blind's cord (a pull steps to the next picture)
-//   portrait: bottom      | the pose tray: three poses; the selfie's close button above it,
-//                         | the selfie button and the camera (capture) button above its ends
+//   portrait: bottom      | the pose tray: three poses, the selfie button and the camera
+//                         | (capture) button above its ends; the selfie's close button top middle
 //   landscape: the sides  | the poses in a column on the left; the selfie's close button, the
 //                         | selfie and the camera buttons in a column on the right
 //                         | (PoseControlsLayout switches as the screen turns)

@@ -5,7 +5,7 @@
 //   screen      | the controls
 //   ------------+-----------------------------------------------------------------------------
 //   portrait    | a row along the bottom: the poses in their tray, the selfie and the camera
-//               | buttons above its ends, the selfie's way out in the middle
+//               | buttons above its ends; the selfie's way out at the top, above the head
 //   landscape   | the character stands in the middle third, so the controls go to the sides,
 //   (and square)| where the thumbs of a child holding a tablet are: the poses in a column on
 //               | the left, the selfie, its way out and the camera on the right

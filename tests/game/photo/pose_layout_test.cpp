@@ -1,6 +1,7 @@
 // The pose workshop's controls on real screens from 9:21 to 21:9: in the pose view and in the
 // selfie, in every pose, each control is on screen whole and clear of every other button; in
-// landscape (and square) none covers any part of the character's box as the camera sees it.
+// landscape (and square) none covers any part of the character's box as the camera sees it, and
+// in portrait the selfie's way out does not either.
 
 #include <gtest/gtest.h>
 
@@ -68,12 +69,14 @@ class PoseLayout : public ::testing::TestWithParam<Case> {
     return Box(x0, y0, x1, y1);
   }
 
-  // Every corner of every box the character draws (head, hair, ears, body, arms, legs), as the
-  // main camera sees it.
-  gz::Rect Character() {
+  // Every corner of every box the object draws (for the character: head, hair, ears, body,
+  // arms, legs), as the main camera sees it.
+  gz::Rect Seen(const char* object) { return Seen(h.world().Find(object)->GetComponentsInChildren<gz::Renderer>()); }
+  gz::Rect Seen(gz::Renderer& part) { return Seen(std::vector<gz::Renderer*>{&part}); }
+  gz::Rect Seen(const std::vector<gz::Renderer*>& renderers) {
     const gz::Camera& cam = *gz::Camera::main(h.world());
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-    for (gz::Renderer* r : h.world().Find("Character")->GetComponentsInChildren<gz::Renderer>()) {
+    for (gz::Renderer* r : renderers) {
       const gz::Bounds b = r->worldBounds();
       for (int i = 0; i < 8; ++i) {
         const gz::Vec3 corner{b.center.x + (i & 1 ? 1 : -1) * b.extents.x, b.center.y + (i & 2 ? 1 : -1) * b.extents.y,
@@ -83,6 +86,12 @@ class PoseLayout : public ::testing::TestWithParam<Case> {
       }
     }
     return Box(x0, y0, x1, y1);
+  }
+
+  static bool IsHair(const gz::Renderer& r) {
+    for (const gz::Transform* t = &r.transform(); t; t = t->parent())
+      if (t->gameObject().name == "Hair") return true;
+    return false;
   }
 
   GameManagerScript& manager() { return *gz::Camera::main(h.world())->gameObject().GetComponent<GameManagerScript>(); }
@@ -98,20 +107,40 @@ class PoseLayout : public ::testing::TestWithParam<Case> {
     return out;
   }
 
-  void Check(const std::string& where) {
+  // On screen whole, and in landscape off the character; in portrait the selfie's way out is off
+  // every part of it but the hair (the character fills a portrait screen's width, and the box of
+  // a crest of spikes reaches the top row where the way out sits above the head).
+  void CheckPlace(const gz::Rect& r, const gz::Rect& body, const std::string& what) {
     const Case& c = GetParam();
-    const bool landscape = c.width >= c.height;
-    const gz::Rect body = Character();
+    EXPECT_GE(r.x, -0.5f) << what;
+    EXPECT_GE(r.y, -0.5f) << what;
+    EXPECT_LE(r.x + r.width, c.width + 0.5f) << what;
+    EXPECT_LE(r.y + r.height, c.height + 0.5f) << what;
+    if (c.width >= c.height)
+      EXPECT_FALSE(Overlap(r, body)) << what << ": " << Show(r) << " over the character " << Show(body);
+    else if (what.rfind("CloseSelfieButton", 0) == 0)
+      for (gz::Renderer* part : h.world().Find("Character")->GetComponentsInChildren<gz::Renderer>())
+        if (!IsHair(*part)) EXPECT_FALSE(Overlap(r, Seen(*part))) << what << " over " << part->gameObject().name;
+  }
+
+  void Check(const std::string& where) {
+    const gz::Rect body = Seen("Character");
+    // The editor shows the picture of this moment under its share button.
+    CheckPlace(OnScreen(*gz::RectTransform::Of(*manager().ShareBtn)), body, "the editor's share button in " + where);
+    // In landscape the background cord's knob, pulled straight down, passes over no control.
+    const gz::GameObject* knob = nullptr;
+    for (gz::Button* b : nav().RT_Pose_Background->gameObject().GetComponentsInChildren<gz::Button>())
+      if (b->gameObject().name == "Knob") knob = &b->gameObject();
+    const gz::Rect path = knob ? OnScreen(*gz::RectTransform::Of(*knob)) : gz::Rect{};
+    const bool landscape = GetParam().width >= GetParam().height;
     int checked = 0;
     for (gz::RectTransform* control : PoseControls()) {
       const gz::GameObject& g = control->gameObject();
       const std::string what = g.name + " in " + where;
       const gz::Rect r = OnScreen(*control);
-      EXPECT_GE(r.x, -0.5f) << what;
-      EXPECT_GE(r.y, -0.5f) << what;
-      EXPECT_LE(r.x + r.width, c.width + 0.5f) << what;
-      EXPECT_LE(r.y + r.height, c.height + 0.5f) << what;
-      if (landscape) EXPECT_FALSE(Overlap(r, body)) << what << ": " << Show(r) << " over the character " << Show(body);
+      CheckPlace(r, body, what);
+      if (landscape && knob && &g != knob)
+        EXPECT_FALSE(r.x < path.x + path.width && path.x < r.x + r.width) << what << " lies on the cord's way down";
       // Nothing else a finger could press lies on a button (the card lies under its poses).
       if (g.name != "TrayCard" && g.name != "PermissionButton")
         for (gz::Button* other : h.world().FindObjectsOfType<gz::Button>()) {
@@ -137,7 +166,7 @@ TEST_P(PoseLayout, ControlsStayOnScreenAndClearOfTheCharacterInEveryPose) {
   nav().GoToWorkShop(3);
   h.StepSeconds(1.5f);
   const Case& c = GetParam();
-  EXPECT_EQ(manager().NewPosePanel->GetComponent<PoseControlsLayout>()->B_Landscape, c.width >= c.height);
+  EXPECT_EQ(h.world().Find("PoseControlsLayout")->GetComponent<PoseControlsLayout>()->B_Landscape, c.width >= c.height);
   for (const char* view : {"the pose view", "the selfie"}) {
     if (std::string(view) == "the selfie") {
       nav().OSelfie();
@@ -162,7 +191,7 @@ TEST(PoseLayoutTurn, TurningTheScreenMovesTheControlsAndTheTrayStillSlides) {
   ASSERT_TRUE(h.Open(RegisterScenes, "bramko"));
   h.Step();
   auto& nav = *gz::Camera::main(h.world())->gameObject().GetComponent<MenusAnimationsManager>();
-  auto& layout = *nav.GetComponent<GameManagerScript>()->NewPosePanel->GetComponent<PoseControlsLayout>();
+  auto& layout = *h.world().Find("PoseControlsLayout")->GetComponent<PoseControlsLayout>();
   nav.GoToWorkShop(3);
   h.StepSeconds(1.5f);
   gz::RectTransform& capture = *gz::RectTransform::Of(*h.world().Find("CaptureButton"));
@@ -207,9 +236,13 @@ std::vector<Case> Cases() {
                              {"Tablet3x4", 960, 1280, "bramko"}, {"Square", 1000, 1000, "bramko"},
                              {"Tablet4x3", 1280, 960, "bramko"}, {"Landscape16x9", 1280, 720, "bramko"},
                              {"Wide21x9", 1680, 720, "bramko"}};
-  // The narrowest room beside the character is on a square screen: every character there.
+  // The narrowest room beside the character is on a square screen, and above its head on a
+  // 9:16 one: every character there.
   for (const CharacterDef* c : AllCharacters())
-    if (c->name != "bramko") cases.push_back({"Square", 1000, 1000, c->name.c_str()});
+    if (c->name != "bramko") {
+      cases.push_back({"Square", 1000, 1000, c->name.c_str()});
+      cases.push_back({"Phone9x16", 720, 1280, c->name.c_str()});
+    }
   return cases;
 }
 

@@ -2,7 +2,8 @@
 // and shares a picture, then takes and shares a selfie with the synthetic front camera
 // (photo_share.txt). The pictures must land in the gallery folder whole, the scanner and the
 // share sheet must have been handed both, and the preference store must hold two pose records.
-// With the gallery refused, the game plays on and leaves nothing behind.
+// With the gallery refused, the game plays on and leaves nothing behind. In landscape the same
+// taps take and share both pictures.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -41,12 +42,12 @@ class PhotoShare : public ::testing::Test {
   fs::path Gallery() const { return dir_ / "external" / "PXQ"; }
 
   // Plays the script for `frames` frames into fresh folders under `run`; the log is kept.
-  void Run(const std::string& run, int frames, const std::string& extra = "") {
+  void Run(const std::string& run, int frames, const std::string& extra = "", const std::string& size = "720x1280") {
     const fs::path base = dir_ / run;
     const std::string command = "env GRIMZEL_DATA_DIR=" + (base / "data").string() +
                                 " GRIMZEL_EXTERNAL_DIR=" + (dir_ / "external").string() +
                                 " GRIMZEL_FAKE_CAMERA=1 PATH=" + (dir_ / "bin").string() + ":/usr/bin:/bin " +
-                                GRIMZEL_BINARY + " --offscreen --scene bramko --size 720x1280 --fixed-dt 0.033" +
+                                GRIMZEL_BINARY + " --offscreen --scene bramko --size " + size + " --fixed-dt 0.033" +
                                 " --frames " + std::to_string(frames) + " --replay " + Script() + " --dump-scene " +
                                 (base.string() + ".json") + " " + extra + " > " + base.string() + ".log 2>&1";
     const int status = std::system(command.c_str());
@@ -57,6 +58,12 @@ class PhotoShare : public ::testing::Test {
   static std::string Read(const fs::path& p) {
     std::ifstream in(p);
     return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // The x of an object's screen point in the scene dump, or -1.
+  float ScreenX(const std::string& path) {
+    const std::regex re("\"path\":\"" + path + "\"[^{]*\"screenPoint\":\\[(-?[0-9.e+-]+),");
+    std::smatch m;
+    return std::regex_search(json_, m, re) ? std::stof(m[1]) : -1.0f;
   }
   int PreferenceInt(const std::string& key) {
     const std::regex re("\"" + key + "\":\\s*(-?[0-9]+)");
@@ -108,6 +115,26 @@ TEST_F(PhotoShare, TwoPicturesLandInTheGalleryTheScannerAndTheShareSheet) {
   EXPECT_NE(opened.find((Gallery() / "Screenshot1.png").string()), std::string::npos) << opened;
   EXPECT_EQ(PreferenceInt("Saves"), 2);
   EXPECT_NE(json_.find("\"Save_1\""), std::string::npos);
+}
+
+// The same taps on a landscape screen: the selfie's buttons stand at the sides there, and every
+// one of them is still found, pressed and obeyed (the cord's touches fall off this screen).
+TEST_F(PhotoShare, InLandscapeTheSameButtonsTakeAndShareBothPictures) {
+  Run("landscape", 400, "--screenshot " + (dir_ / "landscape.png").string(), "1280x720");
+  for (int n : {0, 1}) {
+    SCOPED_TRACE(n);
+    const Image shot = ReadPng((Gallery() / ("Screenshot" + std::to_string(n) + ".png")).string());
+    EXPECT_EQ(shot.Width(), 1280);
+    EXPECT_EQ(shot.Height(), 720);
+  }
+  EXPECT_EQ(PreferenceInt("Saves"), 2);
+  EXPECT_NE(log_.find("Device:Synthetic front cameraIS FRONT FACING:True"), std::string::npos);
+  // Back in the pose workshop: the poses at the left edge, the camera at the right, the
+  // character between them.
+  EXPECT_LT(ScreenX("Canvas/NewPosePanel/PoseTable/Pose1"), 1280 * 0.1f);
+  EXPECT_GT(ScreenX("Canvas/NewPosePanel/PoseTable/CaptureButton"), 1280 * 0.9f);
+  EXPECT_GT(ScreenX("Canvas/NewPosePanel/PoseTable/SelfieButton"), 1280 * 0.9f);
+  EXPECT_NEAR(ScreenX("Character"), 640.0f, 2.0f);
 }
 
 TEST_F(PhotoShare, ARefusedGalleryLeavesNothingBehindAndTheGamePlaysOn) {
