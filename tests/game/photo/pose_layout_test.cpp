@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -51,12 +52,28 @@ std::string Show(const gz::Rect& r) {
          std::to_string(r.height);
 }
 
-class PoseLayout : public ::testing::TestWithParam<Case> {
+// A character's workshop scene as the game opens it, on a screen of the given size.
+class PoseScene : public ::testing::Test {
  protected:
-  PoseLayout() : scope_(fakes_.Registry()), h(1.0f / 60.0f, GetParam().width, GetParam().height) {
+  PoseScene(int width, int height, const char* character)
+      : scope_(fakes_.Registry()), h(1.0f / 60.0f, width, height) {
     StartLikeTheApp(h.world());
-    opened_ = h.Open(RegisterScenes, GetParam().character);
+    opened_ = h.Open(RegisterScenes, character);
   }
+
+  GameManagerScript& manager() { return *gz::Camera::main(h.world())->gameObject().GetComponent<GameManagerScript>(); }
+  MenusAnimationsManager& nav() { return *manager().GetComponent<MenusAnimationsManager>(); }
+
+  TempDataFolder data_;
+  gz::FakeServices fakes_;
+  gz::ScopedServices scope_;
+  gz::test::Harness h;
+  bool opened_ = false;
+};
+
+class PoseLayout : public PoseScene, public ::testing::WithParamInterface<Case> {
+ protected:
+  PoseLayout() : PoseScene(GetParam().width, GetParam().height, GetParam().character) {}
 
   gz::Rect Box(float x0, float y0, float x1, float y1) { return {x0, y0, x1 - x0, y1 - y0}; }
 
@@ -93,9 +110,6 @@ class PoseLayout : public ::testing::TestWithParam<Case> {
       if (t->gameObject().name == "Hair") return true;
     return false;
   }
-
-  GameManagerScript& manager() { return *gz::Camera::main(h.world())->gameObject().GetComponent<GameManagerScript>(); }
-  MenusAnimationsManager& nav() { return *manager().GetComponent<MenusAnimationsManager>(); }
 
   // The pose workshop's visible controls, its card included.
   std::vector<gz::RectTransform*> PoseControls() {
@@ -152,12 +166,6 @@ class PoseLayout : public ::testing::TestWithParam<Case> {
     }
     EXPECT_GE(checked, 5) << where;
   }
-
-  TempDataFolder data_;
-  gz::FakeServices fakes_;
-  gz::ScopedServices scope_;
-  gz::test::Harness h;
-  bool opened_ = false;
 };
 
 TEST_P(PoseLayout, ControlsStayOnScreenAndClearOfTheCharacterInEveryPose) {
@@ -180,19 +188,18 @@ TEST_P(PoseLayout, ControlsStayOnScreenAndClearOfTheCharacterInEveryPose) {
   }
 }
 
+class PoseLayoutTurn : public PoseScene {
+ protected:
+  PoseLayoutTurn() : PoseScene(720, 1280, "bramko") {}
+};
+
 // Turning the screen over re-lays the controls, and the tray still slides out and back by its
 // anchored position alone.
-TEST(PoseLayoutTurn, TurningTheScreenMovesTheControlsAndTheTrayStillSlides) {
-  TempDataFolder data;
-  gz::FakeServices fakes;
-  gz::ScopedServices scope(fakes.Registry());
-  gz::test::Harness h(1.0f / 60.0f, 720, 1280);
-  StartLikeTheApp(h.world());
-  ASSERT_TRUE(h.Open(RegisterScenes, "bramko"));
+TEST_F(PoseLayoutTurn, TurningTheScreenMovesTheControlsAndTheTrayStillSlides) {
+  ASSERT_TRUE(opened_);
   h.Step();
-  auto& nav = *gz::Camera::main(h.world())->gameObject().GetComponent<MenusAnimationsManager>();
   auto& layout = *h.world().Find("PoseControlsLayout")->GetComponent<PoseControlsLayout>();
-  nav.GoToWorkShop(3);
+  nav().GoToWorkShop(3);
   h.StepSeconds(1.5f);
   gz::RectTransform& capture = *gz::RectTransform::Of(*h.world().Find("CaptureButton"));
   const gz::Vec2 portrait_anchor = capture.anchorMin();
@@ -201,33 +208,35 @@ TEST(PoseLayoutTurn, TurningTheScreenMovesTheControlsAndTheTrayStillSlides) {
   h.Step();
   EXPECT_TRUE(layout.B_Landscape);
   EXPECT_NE(capture.anchorMin(), portrait_anchor);
-  const gz::Vec2 rest = nav.RT_Pose_Table->anchoredPosition();
-  nav.GoToWorkShop(2);
+  const gz::Vec2 rest = nav().RT_Pose_Table->anchoredPosition();
+  nav().GoToWorkShop(2);
   h.StepSeconds(1.5f);
-  EXPECT_FALSE(nav.RT_Pose_Table->gameObject().activeSelf());
-  nav.GoToWorkShop(3);
+  EXPECT_FALSE(nav().RT_Pose_Table->gameObject().activeSelf());
+  nav().GoToWorkShop(3);
   h.StepSeconds(1.5f);
-  EXPECT_EQ(nav.RT_Pose_Table->anchoredPosition(), rest);
+  EXPECT_EQ(nav().RT_Pose_Table->anchoredPosition(), rest);
   EXPECT_TRUE(capture.gameObject().activeInHierarchy());
   h.world().input().SetScreenSize(720, 1280);
   h.Step();
   EXPECT_EQ(capture.anchorMin(), portrait_anchor);
 }
 
-// The rig follows the head the hair system foams, which a pose-workshop visit measures.
-TEST(PoseLayoutTurn, TheCameraRigFollowsTheHairSystemsHead) {
-  TempDataFolder data;
-  gz::FakeServices fakes;
-  gz::ScopedServices scope(fakes.Registry());
-  gz::test::Harness h(1.0f / 60.0f, 720, 1280);
-  StartLikeTheApp(h.world());
-  ASSERT_TRUE(h.Open(RegisterScenes, "bramko"));
+// The rig follows the head the hair system foams: leaving the pose workshop measures how far
+// it has gone from where it started.
+TEST_F(PoseLayoutTurn, TheCameraRigFollowsTheHairSystemsHead) {
+  ASSERT_TRUE(opened_);
   h.Step();
-  auto& manager = *gz::Camera::main(h.world())->gameObject().GetComponent<GameManagerScript>();
-  const gz::Transform& head = manager.Sc_HairSystem->HeadParent->transform();
-  EXPECT_EQ(head.gameObject().name, "Head");
-  const CameraSystem& rig = *manager.CameraSystemManager;
-  EXPECT_LT(gz::Vec3::Distance(rig.V3_HeadOrigin, head.position()), 0.1f);
+  gz::Transform& head = manager().Sc_HairSystem->HeadParent->transform();
+  ASSERT_EQ(head.gameObject().name, "Head");
+  // The animator moves the head's pivot, never the head in it, so this lift stays.
+  head.SetLocalPosition(head.localPosition() + gz::Vec3{0, 0.5f, 0});
+  nav().GoToWorkShop(3);
+  h.StepSeconds(1.0f);
+  nav().GoToWorkShop(2);
+  h.StepSeconds(0.3f);
+  const gz::Vec3 moved = manager().CameraSystemManager->HeadDifference;
+  EXPECT_NEAR(moved.y, 0.5f, 0.1f);  // and the idle's small sway
+  EXPECT_LT(std::abs(moved.x), 0.1f);
   EXPECT_FALSE(h.log().Contains("no head to follow"));
 }
 
