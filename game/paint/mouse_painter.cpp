@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
@@ -59,6 +60,7 @@ void MousePainter::Update() {
 
   if (in.PointerUp()) {
     lastPoint = gz::Vec3::Zero();
+    last_canvas_ = nullptr;
     if (PaintingStart) {
       PaintingStart = false;
       StopPainting.Invoke();
@@ -71,6 +73,7 @@ void MousePainter::Update() {
   }
   if (B_CanPaint || pressed_on_ui_) {
     lastPoint = gz::Vec3::Zero();
+    last_canvas_ = nullptr;
     if (in.PointerUp()) pressed_on_ui_ = false;
     return;
   }
@@ -78,6 +81,11 @@ void MousePainter::Update() {
 
   const gz::Vec2 p2 = in.PointerPosition();
   const gz::Vec3 pointer{p2.x, p2.y, 0.0f};
+  gz::Camera* camera = gz::Camera::main(world());
+  std::optional<gz::RaycastHit> hit;
+  if (camera)
+    hit = gz::Physics::Raycast(world(), camera->ScreenPointToRay(pointer), gz::kInfiniteDistance, PaintLayer);
+  gz::Paintable* canvas = hit ? CanvasOf(*hit) : nullptr;
   if (lastPoint != gz::Vec3::Zero()) {
     _smoothedPoints.clear();
     _points = {lastPoint, pointer};
@@ -88,18 +96,21 @@ void MousePainter::Update() {
     const float d = gz::Vec3::Distance(_points[0], _points[1]);
     // A spacing below half a pixel (or not a number) would only multiply stamps on one spot.
     const float spacing = std::isfinite(F_DistancePoints) ? std::max(F_DistancePoints, 0.5f) : 30.0f;
-    if (d > spacing)
-      _smoothedPoints = Curver::MakeSmoothCurve({_points[0], _points[1]}, std::min(d / spacing, kMaxSmoothness));
+    float smoothness = d / spacing;
+    if (canvas && canvas == last_canvas_ && brush.scale > 0.0f) {
+      // Stamps a radius and a half apart on the canvas still join into one line. The curve has
+      // 2k points for a smoothness of k, so 2k - 1 steps between the two hits.
+      const float steps = gz::Vec2::Distance(hit->textureCoord, last_uv_) / (1.5f * brush.scale);
+      if (steps > 1.0f) smoothness = std::max(smoothness, std::ceil(0.5f * (steps + 1.0f)));
+    }
+    if (smoothness > 1.0f)  // not a number stays out too
+      _smoothedPoints = Curver::MakeSmoothCurve({_points[0], _points[1]}, std::min(smoothness, kMaxSmoothness));
   }
 
-  gz::Camera* camera = gz::Camera::main(world());
-  if (camera) {
-    const auto hit = gz::Physics::Raycast(world(), camera->ScreenPointToRay(pointer), gz::kInfiniteDistance,
-                                          PaintLayer);
-    gz::Paintable* canvas = hit ? CanvasOf(*hit) : nullptr;
-    const bool known = static_cast<int>(useMethodType) >= 0 && static_cast<int>(useMethodType) <= 3;
-    if (canvas && known && !Stamp(*canvas, *hit)) gz::Log::Error("Failed to paint.");
-  }
+  const bool known = static_cast<int>(useMethodType) >= 0 && static_cast<int>(useMethodType) <= 3;
+  if (canvas && known && !Stamp(*canvas, *hit)) gz::Log::Error("Failed to paint.");
+  last_canvas_ = canvas;
+  last_uv_ = canvas ? hit->textureCoord : gz::Vec2{};
   lastPoint = pointer;
 }
 

@@ -2,7 +2,10 @@
 // MousePainter: the makeup workshop's stroke painter, on the main camera's object. While the
 // finger is down it casts a ray through it onto the paint layer and stamps the brush on the
 // canvas it hits; a fast finger's jump between two frames is filled with stamps every
-// F_DistancePoints pixels, so a quick stroke is a line, not a row of dots.
+// F_DistancePoints pixels, so a quick stroke is a line, not a row of dots. Where the canvas is
+// stretched over the surface a small brush's stamp covers fewer pixels than that, so the gap is
+// also filled whenever the two hits lie more than a brush radius apart on the canvas: a slow
+// line across the chin stays a line too.
 //
 //   frame | pointer            | what happens
 //   ------+--------------------+----------------------------------------------------------------
@@ -71,6 +74,9 @@ class MousePainter : public gz::Behaviour {
   bool Stamp(gz::Paintable& canvas, const gz::RaycastHit& hit);
 
   bool pressed_on_ui_ = false;  // the finger came down on the UI: its stroke paints nothing
+  // The previous painting frame's hit: its canvas (compared, never used) and texture coordinate.
+  const gz::Paintable* last_canvas_ = nullptr;
+  gz::Vec2 last_uv_;
 };
 
 }  // namespace grimzel

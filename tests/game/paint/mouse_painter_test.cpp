@@ -53,6 +53,8 @@ TEST(MousePainterStroke, GapCountsFollowTheSpacingAndStayBounded) {
                         {20, 1e7f, 256}, {0, 100, 256}};
   for (const Case& c : cases) {
     PaintScene p(c.spacing);
+    // A brush wide enough that stamps this far apart still touch: only the spacing decides.
+    p.painter->brush.scale = 0.2f;
     p.h.TouchBegin(0, {200, 500});
     p.h.Step();
     p.h.TouchMove(0, {200 + c.move, 500});
@@ -60,6 +62,22 @@ TEST(MousePainterStroke, GapCountsFollowTheSpacingAndStayBounded) {
     EXPECT_EQ(p.painter->_smoothedPoints.size(), c.points) << c.spacing << " px, move " << c.move;
     EXPECT_FALSE(p.h.log().HasLevel(gz::LogLevel::Error));
   }
+}
+
+// A small brush covers fewer pixels than the spacing (the face's picture is stretched over the
+// chin): even a slow finger, 8 px a frame, must leave one unbroken line, not a row of dots.
+TEST(MousePainterStroke, ASlowStrokeOfABrushNarrowerThanItsStepIsOneLine) {
+  PaintScene p(20.0f);
+  p.painter->brush.scale = 0.01f;  // a radius of about 4.4 px on the square: 8 px steps barely touch
+  p.h.TouchBegin(0, {200, 640});
+  p.h.Step();
+  for (float x = 208; x <= 360; x += 8) {
+    p.h.TouchMove(0, {x, 640});
+    p.h.Step();
+  }
+  for (float x = 200; x <= 360; x += 1) EXPECT_TRUE(p.Painted({x, 640})) << "a gap at x " << x;
+  // Fast or slow, the stamps stay bounded.
+  EXPECT_LE(p.painter->_smoothedPoints.size(), 256u);
 }
 
 TEST(MousePainterStroke, AStrokeThatLeavesTheHeadStopsStampingAndResumesWhenItComesBack) {
