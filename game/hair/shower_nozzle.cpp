@@ -13,6 +13,10 @@
 
 namespace grimzel {
 
+namespace {
+constexpr float kSlowest = 0.1f;  // units a second: a jet set still would never land
+}  // namespace
+
 bool ShowerNozzle::Follow() {
   const gz::Camera* main = gz::Camera::main(world());
   if (!main || !NozzleCamera || !Nozzle) return false;
@@ -47,7 +51,8 @@ bool ShowerNozzle::Follow() {
   if (gz::ParticleSystem* jet = Jet.Get()) {
     gz::ParticleSystemDef& def = jet->EditSettings();
     // The fast drops reach the landing and the slow ones end just short of it, on the hair.
-    def.start_lifetime = {distance / def.start_speed.max, distance / def.start_speed.min};
+    def.start_lifetime = {distance / std::fmax(def.start_speed.max, kSlowest),
+                          distance / std::fmax(def.start_speed.min, kSlowest)};
   }
   if (gz::Transform* runoff = Runoff.Get()) {
     runoff->SetPosition(target);
