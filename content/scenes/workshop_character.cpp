@@ -14,6 +14,7 @@
 //         L_EarBone/L_Ear ...      rolled by the ear handles
 
 #include <string>
+#include <vector>
 
 #include "content/characters/character_animator.h"
 #include "content/layers.h"
@@ -215,7 +216,12 @@ CharacterParts BuildCharacter(gz::Scene& s, const CharacterDef& c, const HeadSha
   nose_renderer.rootBone = &nose_bone.transform();
 
   GameObject& hair = Place(s, "Hair", head, {});
-  Draw(hair, models::MakeHairMesh(shape, c.hair, c.colours), models::Hair("Hair", c.colours.hair));
+  auto hair_mesh = models::MakeHairMesh(shape, c.hair, c.colours);
+  const bool ties = hair_mesh->subMeshCount() > models::kHairTiesSubMesh;
+  // The ties draw with a material of their own: a shampoo dyes the hair's first material only.
+  hair.AddComponent<gz::MeshRenderer>(std::move(hair_mesh)).SetSharedMaterials(
+      ties ? std::vector{models::Hair("Hair", c.colours.hair), models::HairTies(c.colours)}
+           : std::vector{models::Hair("Hair", c.colours.hair)});
   // The hair lags a touch behind the head's sway, as soft hair does.
   auto& lag = hair.AddComponent<SmoothDamping>();
   lag.target = &head.transform();

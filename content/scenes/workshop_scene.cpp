@@ -107,7 +107,7 @@ void BuildWorkshopScene(gz::Scene& scene, const CharacterDef& character) {
   PlaceViewpoints(*manager.CameraSystemManager);
   gz::Transform* hair = parts.head->transform().Find("Hair");
   BuildHairFoam(scene, *manager.Sc_HairSystem, *parts.head, hair ? &hair->gameObject() : nullptr, shape,
-                std::max(layout.eyes[0].lid_top.y, layout.eyes[1].lid_top.y), character.colours);
+                std::max(layout.eyes[0].lid_top.y, layout.eyes[1].lid_top.y));
 }
 
 }  // namespace grimzel

@@ -10,7 +10,6 @@
 #include "content/layers.h"
 #include "content/models/bottle_picture.h"
 #include "content/models/bubble_model.h"
-#include "content/models/hair_model.h"
 #include "content/models/head_shape.h"
 #include "content/models/materials.h"
 #include "content/models/shower_model.h"
@@ -326,14 +325,9 @@ void BuildHairUi(gz::Scene& scene, GameObject& canvas, MenusAnimationsManager& n
 }
 
 void BuildHairFoam(gz::Scene& scene, HairSystemScript& hair, GameObject& head, GameObject* hair_object,
-                   const HeadShape& shape, float eye_line, const Palette& colours) {
+                   const HeadShape& shape, float eye_line) {
   hair.HeadParent = &head;
   hair.HairObj = hair_object;
-  // The dye takes the renderer's first material only; the ties' sub-mesh draws with the second.
-  gz::MeshRenderer* hair_renderer = hair_object ? hair_object->GetComponent<gz::MeshRenderer>() : nullptr;
-  if (hair_renderer && hair_renderer->sharedMesh() &&
-      hair_renderer->sharedMesh()->subMeshCount() > models::kHairTiesSubMesh)
-    hair_renderer->SetSharedMaterials({hair_renderer->sharedMaterial(), models::HairTies(colours)});
   hair.Zones.clear();
   int n = 0;
   for (const models::FoamZone& zone : models::FoamZonesOn(shape, eye_line)) {

@@ -23,7 +23,6 @@ class GameManagerScript;
 class HairSystemScript;
 class HeadShape;
 class MenusAnimationsManager;
-struct Palette;
 
 // Builds the bottles, the shower and what they drive, and wires the hair system and the
 // navigator's shower fields. The canvas is the workshop's (1080 x 1920 reference).
@@ -32,10 +31,9 @@ void BuildHairUi(gz::Scene& scene, gz::GameObject& canvas, MenusAnimationsManage
 
 // Covers the head with foam zones that stay above `eye_line` (the upper lids' edge, a height in
 // the head's space) and hands the hair system its head and hair; the clean sparkle goes over the
-// crown, and the shower's landing spots on the hair. Hair ties get their own material, so the
-// shampoo's dye leaves them as they are.
+// crown, and the shower's landing spots on the hair. (Hair ties already have a material of their
+// own from the character builder, so the shampoo's dye leaves them as they are.)
 void BuildHairFoam(gz::Scene& scene, HairSystemScript& hair, gz::GameObject& head,
-                   gz::GameObject* hair_object, const HeadShape& shape, float eye_line,
-                   const Palette& colours);
+                   gz::GameObject* hair_object, const HeadShape& shape, float eye_line);
 
 }  // namespace grimzel
