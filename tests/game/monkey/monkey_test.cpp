@@ -96,7 +96,6 @@ TEST_P(Monkey, PlaysWithoutErrorsHangsOrGrowth) {
   };
   gz::Ref<gz::GameObject> shown = ShownMarker();
   int settle_at = -1;
-  const SceneGrowthLimits limits = GrowthLimitsOf(scene);
   double slowest = 0;
   const int frames = Frames(scene);
   for (int frame = 0; frame < frames; ++frame) {
@@ -113,6 +112,8 @@ TEST_P(Monkey, PlaysWithoutErrorsHangsOrGrowth) {
     if (frame == settle_at) settled = CountsOf(world);
     if (frame % 500 == 499 && frame > settle_at) {
       const Counts now = CountsOf(world);
+      // The shown scene's limits: a monkey that starts at the splash soon plays in a workshop.
+      const SceneGrowthLimits limits = GrowthLimitsOf(world.activeScene()->name());
       ASSERT_LE(now.objects - settled.objects, limits.objects) << "objects keep growing, frame " << frame;
       ASSERT_LE(now.tweens - settled.tweens, limits.tweens) << "tweens keep growing, frame " << frame;
       ASSERT_LE(now.routines - settled.routines, limits.routines) << "routines keep growing, frame " << frame;
