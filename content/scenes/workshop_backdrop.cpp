@@ -27,6 +27,7 @@
 #include "engine/ui/raw_image.h"
 #include "game/photo/background_camera.h"
 #include "game/photo/background_script.h"
+#include "game/photo/pose_scenery_fit.h"
 #include "game/workshop/menus_animations_manager.h"
 #include "game/workshop/game_manager_script.h"
 
@@ -201,23 +202,31 @@ void BuildPoseBackdrop(gz::Scene& scene, gz::Transform& backdrop, GameManagerScr
   gz::GameObject& parent = backdrop.gameObject();
   auto& pictures = scene.CreateObject("PoseBackgrounds", &parent).AddComponent<BackgroundScript>();
   pictures.Backgrounds = PoseSprites();
-  gz::GameObject& picture = scene.CreateObject("PosePicture", &parent);
-  picture.transform().SetLocalPosition({pose_panel_x, 0.0f, -0.02f});
+  // The picture and the blind over it grow together to cover a wide screen (PoseSceneryFit).
+  gz::GameObject& scenery = scene.CreateObject("PoseScenery", &parent);
+  scenery.transform().SetLocalPosition({pose_panel_x, 0.0f, 0.0f});
+  gz::GameObject& picture = scene.CreateObject("PosePicture", &scenery);
+  picture.transform().SetLocalPosition({0.0f, 0.0f, -0.02f});
   pictures.M_3dSprite = models::Flat("PosePicture", Color::White(), pictures.Backgrounds[0]->texture());
-  picture.AddComponent<gz::MeshRenderer>(gz::CreateQuadMesh({.size = {kPanelWidth, kPanelHeight}}),
-                                         pictures.M_3dSprite);
+  auto& picture_renderer = picture.AddComponent<gz::MeshRenderer>(
+      gz::CreateQuadMesh({.size = {kPanelWidth, kPanelHeight}}), pictures.M_3dSprite);
   manager.Sc_BackgroundScript = &pictures;
 
   BuildBehindCharacter(scene, manager, pictures);
 
   // The blind hangs from the top of the picture; its scale rolls it down and up.
-  gz::GameObject& blind = scene.CreateObject("storeBg", &parent);
-  blind.transform().SetLocalPosition({pose_panel_x, kPanelHeight * 0.5f - 2.2f, -0.05f});
+  gz::GameObject& blind = scene.CreateObject("storeBg", &scenery);
+  blind.transform().SetLocalPosition({0.0f, kPanelHeight * 0.5f - 2.2f, -0.05f});
   gz::GameObject& cloth = scene.CreateObject("Cloth", &blind);
   cloth.transform().SetLocalPosition({0, -kPanelHeight * 0.5f + 1.0f, 0});
-  cloth.AddComponent<gz::MeshRenderer>(gz::CreateQuadMesh({.size = {kPanelWidth, kPanelHeight - 2.0f}}),
-                                       models::Flat("Blind", Color::Hex(0xFFB347)));
+  auto& cloth_renderer = cloth.AddComponent<gz::MeshRenderer>(
+      gz::CreateQuadMesh({.size = {kPanelWidth, kPanelHeight - 2.0f}}), models::Flat("Blind", Color::Hex(0xFFB347)));
   blind.AddComponent<gz::Animator>(BlindController());
+
+  auto& fit = scenery.AddComponent<PoseSceneryFit>();
+  fit.PanelWidth = kPanelWidth;
+  fit.PanelHeight = kPanelHeight;
+  fit.Shown = {gz::Ref<gz::Renderer>(&picture_renderer), gz::Ref<gz::Renderer>(&cloth_renderer)};
 }
 
 }  // namespace grimzel
