@@ -86,15 +86,16 @@ TEST_P(Monkey, PlaysWithoutErrorsHangsOrGrowth) {
                          [&world] { return gz::TouchTargets(world); });
   world.SetInputSource(&monkey);
 
-  h.Step(kSettleFrames);
-  Counts settled = CountsOf(world);
   // A handle on the shown scene's first root: it reads missing once that scene is gone, even
-  // when the next one is built at the same address.
+  // when the next one is built at the same address. Taken before the first settling frames: a
+  // monkey may leave the first scene during them, and the new one settles in the loop below.
   const auto ShownMarker = [&world] {
     return gz::Ref<gz::GameObject>(world.activeScene()->roots().empty() ? nullptr
                                                                          : world.activeScene()->roots().front());
   };
   gz::Ref<gz::GameObject> shown = ShownMarker();
+  h.Step(kSettleFrames);
+  Counts settled = CountsOf(world);
   int settle_at = -1;
   double slowest = 0;
   const int frames = Frames(scene);
