@@ -217,11 +217,10 @@ CharacterParts BuildCharacter(gz::Scene& s, const CharacterDef& c, const HeadSha
 
   GameObject& hair = Place(s, "Hair", head, {});
   auto hair_mesh = models::MakeHairMesh(shape, c.hair, c.colours);
-  const bool ties = hair_mesh->subMeshCount() > models::kHairTiesSubMesh;
+  std::vector<std::shared_ptr<gz::Material>> hair_materials{models::Hair("Hair", c.colours.hair)};
   // The ties draw with a material of their own: a shampoo dyes the hair's first material only.
-  hair.AddComponent<gz::MeshRenderer>(std::move(hair_mesh)).SetSharedMaterials(
-      ties ? std::vector{models::Hair("Hair", c.colours.hair), models::HairTies(c.colours)}
-           : std::vector{models::Hair("Hair", c.colours.hair)});
+  if (hair_mesh->subMeshCount() > models::kHairTiesSubMesh) hair_materials.push_back(models::HairTies(c.colours));
+  hair.AddComponent<gz::MeshRenderer>(std::move(hair_mesh)).SetSharedMaterials(std::move(hair_materials));
   // The hair lags a touch behind the head's sway, as soft hair does.
   auto& lag = hair.AddComponent<SmoothDamping>();
   lag.target = &head.transform();

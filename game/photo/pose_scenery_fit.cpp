@@ -35,7 +35,8 @@ void PoseSceneryFit::LateUpdate() {
   // The scale stays what it was while the strip slides by: measured from the panel's own
   // height, not from where the slide has it across.
   F_Scale = CoverScale(PanelWidth, PanelHeight, view_width, view_height, at.y - eye.y);
-  t.SetLocalScale({F_Scale, F_Scale, F_Scale});
+  const gz::Vec3 scale{F_Scale, F_Scale, F_Scale};
+  if (t.localScale() != scale) t.SetLocalScale(scale);  // a resting view marks nothing moved
   // A view one panel wide never sees past the panel beside it. A wider one would see the picture
   // over the next workshop's sky, so there it is drawn only while the strip slides (it comes and
   // goes with the strip) or rests on the pose panel.
