@@ -1,17 +1,14 @@
 #include "content/scenes/loading_cover.h"
 
-#include "content/layers.h"
 #include "content/ui/ui_builder.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "game/app/load_manager.h"
-#include "game/workshop/canvas_expand.h"
 
 namespace grimzel {
 
@@ -31,11 +28,7 @@ void Stretch(gz::RectTransform& rt) {
 }  // namespace
 
 LoadManager& BuildLoadingCover(gz::Scene& scene) {
-  gz::GameObject& canvas = scene.CreateObject("LoadingCanvas");
-  canvas.SetLayer(layers::kUI);
-  canvas.AddComponent<gz::RectTransform>();
-  canvas.AddComponent<gz::Canvas>(gz::CanvasDef{.sortingOrder = kCoverSortingOrder});
-  canvas.AddComponent<CanvasExpand>();
+  gz::GameObject& canvas = ui::BuildCanvas(scene, "LoadingCanvas", {.sortingOrder = kCoverSortingOrder});
   ui::UiBuilder b(scene, canvas);
 
   gz::RectTransform& cover = b.Element(canvas, "LoadManager", {0.5f, 0.5f}, {0, 0}, {0, 0});

@@ -2,36 +2,23 @@
 
 #include <string>
 
-#include "content/layers.h"
 #include "content/scenes/character_selection_scene.h"
 #include "content/stickers/sticker_folders.h"
 #include "content/ui/ui_builder.h"
-#include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "game/app/lang.h"
 #include "game/flow/library_warmup.h"
 #include "game/flow/loading_screen_manager.h"
 #include "game/photo/screenshot_edit_script.h"
-#include "game/workshop/canvas_expand.h"
 
 namespace grimzel {
 
 void BuildLoadingScene(gz::Scene& scene) {
-  gz::GameObject& cam = scene.CreateObject("Main Camera");
-  cam.tag = tags::kMainCamera;
-  cam.transform().SetPosition({0, 0, -10});
-  auto& camera = cam.AddComponent<gz::Camera>(gz::CameraDef{.orthographic = true,
-                                                            .cullingMask = layers::kUIMask,
-                                                            .backgroundColor = gz::Color::Hex(0x7D5FD9)});
-  gz::GameObject& canvas = scene.CreateObject("Canvas");
-  canvas.SetLayer(layers::kUI);
-  canvas.AddComponent<gz::RectTransform>();
-  canvas.AddComponent<gz::Canvas>(gz::CanvasDef{.worldCamera = &camera, .planeDistance = 5});
-  canvas.AddComponent<CanvasExpand>();
+  const ui::ScreenCanvas screen = ui::BuildScreenCanvas(scene, gz::Color::Hex(0x7D5FD9));
+  gz::GameObject &cam = screen.camera, &canvas = screen.canvas;
   ui::UiBuilder b(scene, canvas);
 
   gz::Text& text = b.Element(canvas, "LoadingText", {0.5f, 0.5f}, {0, 0}, {1000, 200})

@@ -2,19 +2,15 @@
 
 #include <memory>
 
-#include "content/layers.h"
 #include "content/ui/ui_builder.h"
-#include "engine/camera/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/image/image.h"
 #include "engine/media/texture_2d.h"
 #include "engine/ui/aspect_ratio_fitter.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/raw_image.h"
 #include "game/flow/animated_logo_manager.h"
 #include "game/flow/video_player.h"
-#include "game/workshop/canvas_expand.h"
 
 namespace grimzel {
 
@@ -48,17 +44,8 @@ void BuildSplashScene(gz::Scene& scene) {
 }
 
 void BuildSplashSceneWith(gz::Scene& scene, const gz::VideoClipDef& clip) {
-  gz::GameObject& cam = scene.CreateObject("Main Camera");
-  cam.tag = tags::kMainCamera;
-  cam.transform().SetPosition({0, 0, -10});
-  auto& camera = cam.AddComponent<gz::Camera>(gz::CameraDef{.orthographic = true,
-                                                            .cullingMask = layers::kUIMask,
-                                                            .backgroundColor = gz::Color::Black()});
-  gz::GameObject& canvas = scene.CreateObject("Canvas");
-  canvas.SetLayer(layers::kUI);
-  canvas.AddComponent<gz::RectTransform>();
-  canvas.AddComponent<gz::Canvas>(gz::CanvasDef{.worldCamera = &camera, .planeDistance = 5});
-  canvas.AddComponent<CanvasExpand>();
+  const ui::ScreenCanvas screen = ui::BuildScreenCanvas(scene, gz::Color::Black());
+  gz::GameObject &cam = screen.camera, &canvas = screen.canvas;
   ui::UiBuilder b(scene, canvas);
 
   gz::RawImage& video_screen = Screen(b, canvas, "LogoVideo");

@@ -5,9 +5,11 @@
 #include <map>
 
 #include "engine/anim/animation_clip.h"
+#include "engine/camera/camera.h"
 #include "engine/image/image.h"
 #include "engine/media/texture_2d.h"
 #include "engine/text/emoji_image.h"
+#include "game/workshop/canvas_expand.h"
 
 namespace grimzel::ui {
 
@@ -90,6 +92,24 @@ std::shared_ptr<gz::AnimatorController> PullController() {
     return controller;
   }();
   return c;
+}
+
+gz::GameObject& BuildCanvas(gz::Scene& scene, const std::string& name, const gz::CanvasDef& def) {
+  gz::GameObject& canvas = scene.CreateObject(name);
+  canvas.SetLayer(layers::kUI);
+  canvas.AddComponent<gz::RectTransform>();
+  canvas.AddComponent<gz::Canvas>(def);
+  canvas.AddComponent<CanvasExpand>();
+  return canvas;
+}
+
+ScreenCanvas BuildScreenCanvas(gz::Scene& scene, gz::Color background) {
+  gz::GameObject& cam = scene.CreateObject("Main Camera");
+  cam.tag = tags::kMainCamera;
+  cam.transform().SetPosition({0, 0, -10});
+  auto& camera = cam.AddComponent<gz::Camera>(
+      gz::CameraDef{.orthographic = true, .cullingMask = layers::kUIMask, .backgroundColor = background});
+  return {cam, BuildCanvas(scene, "Canvas", {.worldCamera = &camera, .planeDistance = 5})};
 }
 
 }  // namespace grimzel::ui

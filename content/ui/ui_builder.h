@@ -16,6 +16,7 @@
 #include "engine/math/vec.h"
 #include "engine/media/sprite.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
@@ -51,6 +52,18 @@ std::shared_ptr<gz::Sprite> Emoji(char32_t codepoint);
 std::shared_ptr<gz::AnimatorController> ToolController();
 // A pull handle's animator: "Blend" swings the cord sideways, "React" makes it wobble.
 std::shared_ptr<gz::AnimatorController> PullController();
+
+// ---- Canvases -----------------------------------------------------------------------------------
+
+// A canvas on the UI layer that keeps its whole reference area on any screen (CanvasExpand).
+gz::GameObject& BuildCanvas(gz::Scene& scene, const std::string& name, const gz::CanvasDef& def);
+// A scene that is only its canvas ("Canvas"): the main camera ("Main Camera"), orthographic,
+// sees the UI layer over a flat colour.
+struct ScreenCanvas {
+  gz::GameObject& camera;
+  gz::GameObject& canvas;
+};
+ScreenCanvas BuildScreenCanvas(gz::Scene& scene, gz::Color background);
 
 // ---- Elements -----------------------------------------------------------------------------------
 

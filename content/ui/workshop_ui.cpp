@@ -36,7 +36,6 @@
 #include "game/paint/hair_system_script.h"
 #include "game/photo/background_script.h"
 #include "game/sound/sound_manager.h"
-#include "game/workshop/canvas_expand.h"
 #include "game/workshop/game_manager_script.h"
 #include "game/workshop/menus_animations_manager.h"
 #include "game/workshop/rate_us.h"
@@ -66,11 +65,7 @@ void BuildWorkshopUi(gz::Scene& scene, const WorkshopUiDef& def) {
                                                                    .depth = 1,
                                                                    .cullingMask = layers::kUIMask,
                                                                    .clearFlags = gz::CameraClear::DepthOnly});
-  GameObject& canvas = scene.CreateObject("Canvas");
-  canvas.SetLayer(layers::kUI);
-  canvas.AddComponent<gz::RectTransform>();
-  canvas.AddComponent<gz::Canvas>(gz::CanvasDef{.worldCamera = &ui_camera, .planeDistance = 10});
-  canvas.AddComponent<CanvasExpand>();
+  GameObject& canvas = BuildCanvas(scene, "Canvas", {.worldCamera = &ui_camera, .planeDistance = 10});
   manager.UI = &canvas;
   manager.UICamera = &ui_camera;
   UiBuilder b(scene, canvas);
