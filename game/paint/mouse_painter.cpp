@@ -60,7 +60,6 @@ void MousePainter::Update() {
 
   if (in.PointerUp()) {
     lastPoint = gz::Vec3::Zero();
-    last_canvas_ = nullptr;
     if (PaintingStart) {
       PaintingStart = false;
       StopPainting.Invoke();
@@ -73,7 +72,6 @@ void MousePainter::Update() {
   }
   if (B_CanPaint || pressed_on_ui_) {
     lastPoint = gz::Vec3::Zero();
-    last_canvas_ = nullptr;
     if (in.PointerUp()) pressed_on_ui_ = false;
     return;
   }

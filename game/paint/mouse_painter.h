@@ -74,7 +74,8 @@ class MousePainter : public gz::Behaviour {
   bool Stamp(gz::Paintable& canvas, const gz::RaycastHit& hit);
 
   bool pressed_on_ui_ = false;  // the finger came down on the UI: its stroke paints nothing
-  // The previous painting frame's hit: its canvas (compared, never used) and texture coordinate.
+  // The previous painting frame's hit: its canvas (compared, never used) and texture coordinate;
+  // read only while a stroke runs (lastPoint set), which the previous frame's end wrote.
   const gz::Paintable* last_canvas_ = nullptr;
   gz::Vec2 last_uv_;
 };
